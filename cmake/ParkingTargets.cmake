@@ -1,0 +1,76 @@
+# Helpers shared by every folder's CMakeLists.txt.
+#
+# Sources are gathered by glob (CONFIGURE_DEPENDS), so a new file joins its
+# library without touching any CMake file. Libraries are static and linked whole
+# (WHOLE_ARCHIVE), so a file that only registers types is never dropped.
+
+set(PARKING_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+
+set(PARKING_WARNINGS -Wall -Wextra -Wpedantic)
+
+if(PARKING_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(PARKING_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# parking_library(<name> DIRS <dir>... [EXCLUDE <regex>] [DEPS <target>...]
+#                  [PRIVATE_DEPS <target>...])
+# A static library from every .cpp below the given folders (relative to the
+# calling CMakeLists.txt), less the paths matching EXCLUDE. Headers are included
+# from the repository root: #include "json/json_reader.h".
+function(parking_library name)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(sources)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PARKING_ROOT})
+  target_compile_options(${name} PRIVATE ${PARKING_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# parking_link_whole(<target> <library>...): link libraries whole, so that
+# per-file registrations survive.
+function(parking_link_whole target)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+# parking_test(<name> [DIRS <dir>...] [SOURCES <file>...] [EXCLUDE <regex>]
+#              LIBS <library>... [LABELS <label>...] [DEPS <target>...])
+# One GoogleTest executable from every .cpp below the given folders of tests/
+# (plus SOURCES, less EXCLUDE); each test case becomes a ctest entry.
+# Label "threads" marks tests that also run under ThreadSanitizer in CI;
+# label "slow" marks tests left out of the sanitizer passes.
+function(parking_test name)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;SOURCES;LIBS;LABELS;DEPS" ${ARGN})
+  set(sources ${ARG_SOURCES})
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE ${PARKING_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PARKING_ROOT})
+  parking_link_whole(${name} ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_DEPS})
+  target_compile_definitions(${name} PRIVATE
+    PARKING_SOURCE_DIR="${PARKING_ROOT}"
+    PARKING_BENCH_DATA_DIR="${PARKING_ROOT}/../shared/bench-data")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${ARG_LABELS}"
+    WORKING_DIRECTORY ${PARKING_ROOT})
+endfunction()
