@@ -1,0 +1,21 @@
+// Plain ASCII number texts shared by the number culture, the JSON reader and the JSON writer:
+// correctly rounded parsing with underflow to zero, and the general format.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace ZPlugin::Data::Json::NumberText {
+
+/// Parses [-]digits[.digits][(e|E)[+|-]digits] (one of the two digit runs may be empty) as the
+/// nearest double. The whole text must be consumed. Underflow gives a signed zero; overflow fails.
+bool ParseDouble(std::string_view text, double& value);
+
+/// Longest text WriteGeneral can produce, terminator excluded.
+inline constexpr std::size_t kGeneralMax = 32;
+
+/// Writes `v` (finite) in general format with at most `digits` significant digits, using '.'
+/// and '-' and "E+05"-style exponents; returns the length. `out` holds kGeneralMax bytes.
+std::size_t WriteGeneral(double v, int digits, char* out);
+
+}  // namespace ZPlugin::Data::Json::NumberText
