@@ -1,0 +1,158 @@
+#include "engine/net/curl_web_transport.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+
+namespace Engine {
+
+namespace {
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+struct CurlWebTransport::Transfer {
+    WebRequest* request = nullptr;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::vector<std::uint8_t> body;
+    char error[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+// Runs inside curl: no exception may leave it, so a failed append ends the transfer instead.
+size_t WriteBody(char* data, size_t size, size_t count, void* user) noexcept {
+    auto* body = static_cast<std::vector<std::uint8_t>*>(user);
+    size_t bytes = size * count;
+    try {
+        body->insert(body->end(), data, data + bytes);
+    } catch (...) {
+        return 0;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+CurlWebTransport::CurlWebTransport(CurlWebSettings settings) : settings_(std::move(settings)) {
+    GlobalInit();
+    multi_ = curl_multi_init();
+    if (!multi_) throw std::bad_alloc();
+}
+
+CurlWebTransport::~CurlWebTransport() {
+    while (!transfers_.empty())
+        Release(transfers_.back().get());
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void CurlWebTransport::Release(Transfer* transfer) {
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
+    curl_easy_cleanup(transfer->easy);
+    curl_slist_free_all(transfer->headers);
+    TransferOf(*transfer->request) = nullptr;
+    std::erase_if(transfers_, [&](const auto& t) { return t.get() == transfer; });
+}
+
+void CurlWebTransport::Begin(WebRequest& request) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->request = &request;
+    transfer->easy = curl_easy_init();
+    if (!transfer->easy) {
+        Finish(request, WebResponse{"Out of memory", 0, {}});
+        return;
+    }
+    CURL* easy = transfer->easy;
+    curl_easy_setopt(easy, CURLOPT_URL, request.Url().c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, settings_.maxRedirects);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings_.certificateAuthorityFile.empty()) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.certificateAuthorityFile.c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, settings_.connectTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, settings_.lowSpeedBytesPerSecond);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, settings_.lowSpeedSeconds);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+
+    for (const WebHeader& header : request.Headers()) {
+        std::string line = header.name + ": " + header.value;
+        transfer->headers = curl_slist_append(transfer->headers, line.c_str());
+    }
+    if (request.Method() == WebMethod::Post) {
+        // Bodies go with a known length; no "100-continue" round trip.
+        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.Body().size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.Body().data());
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+
+    CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+    TransferOf(request) = transfer.get();
+    transfers_.push_back(std::move(transfer));
+    if (added != CURLM_OK) {
+        Release(transfers_.back().get());
+        Finish(request, WebResponse{curl_multi_strerror(added), 0, {}});
+    }
+}
+
+void CurlWebTransport::Cancel(WebRequest& request) {
+    if (auto* transfer = static_cast<Transfer*>(TransferOf(request))) Release(transfer);
+}
+
+void CurlWebTransport::Advance() {
+    auto* multi = static_cast<CURLM*>(multi_);
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        Transfer* transfer = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        WebResponse response;
+        CURLcode result = message->data.result;
+        if (result != CURLE_OK) {
+            response.transportError =
+                transfer->error[0] ? transfer->error : curl_easy_strerror(result);
+        }
+        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
+        response.body = std::move(transfer->body);
+        WebRequest& request = *transfer->request;
+        Release(transfer);
+        Finish(request, std::move(response));
+    }
+    for (const auto& transfer : transfers_) {
+        curl_off_t length = -1;
+        curl_off_t received = 0;
+        curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        curl_easy_getinfo(transfer->easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+        float progress = length > 0 ? std::min(1.0f, static_cast<float>(received) / length) : 0.0f;
+        SetProgress(*transfer->request, progress);
+    }
+}
+
+void CurlWebTransport::Wait(std::chrono::milliseconds limit) {
+    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(limit.count()),
+                    nullptr);
+}
+
+}  // namespace Engine
