@@ -2,7 +2,6 @@
 
 #include <set>
 
-
 namespace Engine {
 
 namespace {
@@ -121,13 +120,13 @@ const AssetBundle::Record* AssetBundle::Find(Kind kind, std::string_view name) c
 }
 
 std::string_view AssetBundle::Content(const Record& r) const {
+    if (unloaded_) throw std::logic_error("asset bundle was unloaded");
     return std::string_view(bytes_).substr(dataStart_ + static_cast<std::size_t>(r.offset),
                                            static_cast<std::size_t>(r.size));
 }
 
 std::shared_ptr<const Asset> AssetBundle::LoadAsset(std::string_view name,
                                                     const AssetType& type) const {
-    if (unloaded_) throw std::logic_error("asset bundle was unloaded");
     const Record* r = Find(Kind::Asset, name);
     if (!r) return nullptr;
     return loaders_.Load(AssetSource{r->name, r->name, r->type, Content(*r)}, type);

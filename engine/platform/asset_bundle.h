@@ -90,12 +90,14 @@ public:
     void Unload();
     bool IsUnloaded() const { return unloaded_; }
 
+    /// Every record, in file order.
     const std::vector<Record>& Records() const { return records_; }
+    /// A record's raw content (tools); valid until Unload.
+    std::string_view Content(const Record& r) const;
 
 private:
     AssetBundle(std::string bytes, const AssetLoaderRegistry& loaders);
     const Record* Find(BundleFormat::Kind kind, std::string_view name) const;
-    std::string_view Content(const Record& r) const;
 
     std::string bytes_;
     std::size_t dataStart_ = 0;

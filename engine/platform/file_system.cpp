@@ -163,7 +163,12 @@ void AtomicReplace(const fs::path& path, std::string_view bytes,
     if (staging.empty()) staging = StagingDirectory();
     // Beside the served folder, never inside it: a listing of the target's folder must not pick
     // up a half-written file.
-    if (staging.empty()) staging = ParentOrDot(fs::absolute(targetDir)) / ".staging";
+    if (staging.empty()) {
+        std::error_code ec;
+        fs::path dir = fs::weakly_canonical(fs::absolute(targetDir), ec);
+        if (ec) dir = fs::absolute(targetDir).lexically_normal();
+        staging = dir.parent_path() / ".staging";
+    }
     CreateDirectories(staging);
 
     fs::path temp;
