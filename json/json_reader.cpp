@@ -1,0 +1,706 @@
+#include "json/json_reader.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "json/number_text.h"
+#include "json/utf8.h"
+
+namespace ZPlugin::Data::Json {
+
+namespace {
+
+// Input token codes beside the single characters (the values of the grammar's token names).
+constexpr int kNumber = 65537;
+constexpr int kTrue = 65538;
+constexpr int kFalse = 65539;
+constexpr int kNull = 65540;
+
+inline bool IsWhite(unsigned char c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+inline bool IsDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+inline bool EndsNumber(unsigned char c) {
+    return c == ',' || c == ']' || c == '}';
+}
+
+inline int HexValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string StringReader::ReadToEnd() {
+    std::string rest = text_.substr(pos_);
+    pos_ = text_.size();
+    return rest;
+}
+
+JsonReader::JsonReader(std::string json_text) : owned_(std::move(json_text)) {
+    p_ = owned_.data();
+    end_ = p_ + owned_.size();
+    loaded_ = true;
+}
+
+JsonReader::JsonReader(TextReader* reader) : source_(reader) {
+    if (!reader) throw std::invalid_argument("reader");
+}
+
+JsonReader::JsonReader(ViewTag, std::string_view text)
+    : p_(text.data()), end_(text.data() + text.size()), loaded_(true) {}
+
+void JsonReader::Load() {
+    if (loaded_) return;
+    owned_ = source_->ReadToEnd();
+    p_ = owned_.data();
+    end_ = p_ + owned_.size();
+    loaded_ = true;
+}
+
+void JsonReader::Close() {
+    if (end_of_input_) return;
+    end_of_json_ = true;
+    end_of_input_ = true;
+    source_ = nullptr;  // the caller's reader stays open
+}
+
+JScalar JsonReader::Value() const {
+    switch (token_) {
+        case JsonToken::PropertyName:
+        case JsonToken::String:
+            return str_;
+        case JsonToken::Int:
+            return IntValue();
+        case JsonToken::Long:
+            if (unsigned_) return UnsignedLongValue();
+            return LongValue();
+        case JsonToken::Float:
+            return FloatValue();
+        case JsonToken::Double:
+            return DoubleValue();
+        case JsonToken::Boolean:
+            return bool_;
+        default:
+            return {};
+    }
+}
+
+// --- lexing ---
+
+void JsonReader::FailAt(const char* p) const {
+    std::string ch;
+    if (p >= end_) {
+        Utf8::Append(ch, 0xFFFF);  // the end of the input
+    } else {
+        int len = 1;
+        Utf8::Append(ch, Utf8::Decode(reinterpret_cast<const unsigned char*>(p),
+                                      reinterpret_cast<const unsigned char*>(end_), len));
+    }
+    throw JsonException::InvalidCharacter(ch);
+}
+
+void JsonReader::FailToken() const {
+    switch (cur_) {
+        case kNumber:
+            throw JsonException::InvalidToken("Number");
+        case kTrue:
+            throw JsonException::InvalidToken("True");
+        case kFalse:
+            throw JsonException::InvalidToken("False");
+        case kNull:
+            throw JsonException::InvalidToken("Null");
+        default:
+            throw JsonException::InvalidToken(std::to_string(cur_));
+    }
+}
+
+void JsonReader::FailNotProper() {
+    throw JsonException("Input doesn't evaluate to proper JSON text");
+}
+
+// Next input token into cur_; false at the end of the input.
+bool JsonReader::Lex() {
+    for (;;) {
+        if (p_ >= end_) return false;
+        unsigned char c = static_cast<unsigned char>(*p_);
+        if (IsWhite(c)) {
+            ++p_;
+            continue;
+        }
+        switch (c) {
+            case '"':
+                ++p_;
+                quote_ = '"';
+                cur_ = '"';
+                return true;
+            case '\'':
+                if (!allow_single_quoted_) FailAt(p_);
+                ++p_;
+                quote_ = '\'';
+                cur_ = '"';  // a single-quoted string is a string like any other
+                return true;
+            case ',':
+            case ':':
+            case '[':
+            case ']':
+            case '{':
+            case '}':
+                ++p_;
+                cur_ = c;
+                return true;
+            case 't':
+                ++p_;
+                LexKeyword("rue");
+                cur_ = kTrue;
+                return true;
+            case 'f':
+                ++p_;
+                LexKeyword("alse");
+                cur_ = kFalse;
+                return true;
+            case 'n':
+                ++p_;
+                LexKeyword("ull");
+                cur_ = kNull;
+                return true;
+            case '/':
+                if (!allow_comments_) FailAt(p_);
+                SkipComment();
+                continue;
+            default:
+                if (c == '-' || IsDigit(c)) {
+                    LexNumber();
+                    if (cur_ == kNumber) return true;
+                    return false;  // the input ended inside the number: no token
+                }
+                FailAt(p_);
+        }
+    }
+}
+
+void JsonReader::LexKeyword(const char* rest) {
+    for (; *rest; ++rest, ++p_) {
+        if (p_ >= end_ || *p_ != *rest) FailAt(p_);
+    }
+}
+
+// A number is complete only when white space (taken with it), ',', ']' or '}' follows. Sets
+// cur_ to kNumber, or to 0 when the input ends in digits.
+void JsonReader::LexNumber() {
+    const char* start = p_;
+    const char* p = p_;
+    auto at = [&](const char* q) { return q < end_ ? static_cast<unsigned char>(*q) : 256u; };
+    auto finish = [&](bool white) {
+        num_ = start;
+        num_len_ = static_cast<std::size_t>(p - start);
+        p_ = white ? p + 1 : p;
+        cur_ = kNumber;
+    };
+    auto digits = [&]() {
+        while (p < end_ && IsDigit(static_cast<unsigned char>(*p)))
+            ++p;
+    };
+    // How the text goes on after a run of digits (mode 0: integer, 1: fraction, 2: exponent).
+    enum { kDone, kFraction, kExponent, kEnd } next = kDone;
+    auto after = [&](int mode, bool digitsMayEnd) {
+        if (p >= end_) {
+            if (!digitsMayEnd) FailAt(p);
+            next = kEnd;
+            return;
+        }
+        unsigned c = at(p);
+        if (IsWhite(static_cast<unsigned char>(c))) {
+            finish(true);
+        } else if (EndsNumber(static_cast<unsigned char>(c))) {
+            finish(false);
+        } else if (c == '.' && mode == 0) {
+            next = kFraction;
+            return;
+        } else if ((c == 'e' || c == 'E') && mode < 2) {
+            next = kExponent;
+            return;
+        } else {
+            FailAt(p);
+        }
+        next = kDone;
+    };
+
+    if (*p == '-') {
+        ++p;
+        unsigned c = at(p);
+        if (c > 255 || !IsDigit(static_cast<unsigned char>(c))) FailAt(p);
+    }
+    if (*p == '0') {
+        ++p;
+        after(0, false);  // a leading 0 must be followed by something
+    } else {
+        digits();
+        after(0, true);
+    }
+    if (next == kFraction) {
+        ++p;
+        unsigned c = at(p);
+        if (c > 255 || !IsDigit(static_cast<unsigned char>(c))) FailAt(p);
+        digits();
+        after(1, true);
+    }
+    if (next == kExponent) {
+        ++p;
+        unsigned c = at(p);
+        if (c > 255 || !(IsDigit(static_cast<unsigned char>(c)) || c == '+' || c == '-')) FailAt(p);
+        ++p;
+        digits();
+        after(2, true);
+    }
+    if (next == kEnd) {
+        p_ = p;
+        cur_ = 0;
+    }
+}
+
+void JsonReader::SkipComment() {
+    ++p_;  // '/'
+    if (p_ >= end_) FailAt(p_);
+    if (*p_ == '/') {
+        while (p_ < end_ && *p_ != '\n')
+            ++p_;
+        if (p_ < end_) ++p_;
+        return;
+    }
+    if (*p_ != '*') FailAt(p_);
+    ++p_;
+    for (;;) {
+        while (p_ < end_ && *p_ != '*')
+            ++p_;
+        if (p_ >= end_) return;
+        while (p_ < end_ && *p_ == '*')
+            ++p_;
+        if (p_ >= end_) return;
+        if (*p_ == '/') {
+            ++p_;
+            return;
+        }
+    }
+}
+
+// The content of the string whose opening quote was the current token, and its closing quote.
+void JsonReader::ScanString() {
+    str_.clear();
+    const char q = quote_;
+    for (;;) {
+        const char* run = p_;
+        while (p_ < end_) {
+            unsigned char c = static_cast<unsigned char>(*p_);
+            if (c == static_cast<unsigned char>(q) || c == '\\' || c >= 0x80) break;
+            ++p_;
+        }
+        str_.append(run, static_cast<std::size_t>(p_ - run));
+        if (p_ >= end_) {
+            Close();
+            FailNotProper();
+        }
+        unsigned char c = static_cast<unsigned char>(*p_);
+        if (c == static_cast<unsigned char>(q)) {
+            ++p_;
+            return;
+        }
+        if (c >= 0x80) {
+            int len = 1;
+            char32_t cp = Utf8::Decode(reinterpret_cast<const unsigned char*>(p_),
+                                       reinterpret_cast<const unsigned char*>(end_), len);
+            if (cp == Utf8::kReplacement) {
+                Utf8::Append(str_, cp);
+            } else {
+                str_.append(p_, static_cast<std::size_t>(len));
+            }
+            p_ += len;
+            continue;
+        }
+        ++p_;  // the backslash
+        if (p_ >= end_) FailAt(p_);
+        switch (*p_) {
+            case '"':
+            case '\'':
+            case '/':
+            case '\\':
+                str_.push_back(*p_);
+                break;
+            case 'b':
+                str_.push_back('\b');
+                break;
+            case 'f':
+                str_.push_back('\f');
+                break;
+            case 'n':
+                str_.push_back('\n');
+                break;
+            case 'r':
+                str_.push_back('\r');
+                break;
+            case 't':
+                str_.push_back('\t');
+                break;
+            case 'u': {
+                ++p_;
+                auto hex4 = [&](const char* at, bool fail) -> int {
+                    int v = 0;
+                    for (int i = 0; i < 4; ++i) {
+                        if (at + i >= end_) {
+                            if (!fail) return -1;
+                            Close();
+                            FailNotProper();
+                        }
+                        int h = HexValue(static_cast<unsigned char>(at[i]));
+                        if (h < 0) {
+                            if (!fail) return -1;
+                            FailAt(at + i);
+                        }
+                        v = v * 16 + h;
+                    }
+                    return v;
+                };
+                char32_t unit = static_cast<char32_t>(hex4(p_, true));
+                p_ += 4;
+                // Two escapes that form a surrogate pair join into one code point; an unpaired
+                // unit is kept on its own (the writer gives it back as the same escape).
+                if (unit >= 0xD800 && unit <= 0xDBFF && end_ - p_ >= 6 && p_[0] == '\\' &&
+                    p_[1] == 'u') {
+                    int low = hex4(p_ + 2, false);
+                    if (low >= 0xDC00 && low <= 0xDFFF) {
+                        unit = 0x10000 + ((unit - 0xD800) << 10) +
+                               (static_cast<char32_t>(low) - 0xDC00);
+                        p_ += 6;
+                    }
+                }
+                Utf8::Append(str_, unit);
+                continue;
+            }
+            default:
+                FailAt(p_);
+        }
+        ++p_;
+    }
+}
+
+// --- numbers (always the invariant form) ---
+
+void JsonReader::ProcessNumber(std::string_view text) {
+    unsigned_ = false;
+    bool fraction = false;
+    for (char c : text) {
+        if (c == '.' || c == 'e' || c == 'E') {
+            fraction = true;
+            break;
+        }
+    }
+    if (fraction) {
+        double d;
+        if (NumberText::ParseDouble(text, d)) {
+            // Nearest double, then nearest float; a float only while it stays finite.
+            float f = static_cast<float>(d);
+            if (!std::isinf(f)) {
+                token_ = JsonToken::Float;
+                double_ = f;
+            } else {
+                token_ = JsonToken::Double;
+                double_ = d;
+            }
+            return;
+        }
+        // "1e+", or beyond the double range: no integer reading either.
+        token_ = JsonToken::Int;
+        int_ = 0;
+        return;
+    }
+    bool neg = text.front() == '-';
+    std::size_t i = neg ? 1 : 0;
+    uint64_t acc = 0;
+    bool overflow = false;
+    for (; i < text.size(); ++i) {
+        uint64_t d = static_cast<uint64_t>(text[i] - '0');
+        if (acc > (UINT64_MAX - d) / 10) {
+            overflow = true;
+            break;
+        }
+        acc = acc * 10 + d;
+    }
+    if (overflow) {
+        token_ = JsonToken::Int;
+        int_ = 0;
+    } else if (!neg) {
+        if (acc <= INT32_MAX) {
+            token_ = JsonToken::Int;
+            int_ = static_cast<int64_t>(acc);
+        } else if (acc <= INT64_MAX) {
+            token_ = JsonToken::Long;
+            int_ = static_cast<int64_t>(acc);
+        } else {
+            token_ = JsonToken::Long;
+            int_ = static_cast<int64_t>(acc);
+            unsigned_ = true;
+        }
+    } else {
+        if (acc <= uint64_t(INT32_MAX) + 1) {
+            token_ = JsonToken::Int;
+            int_ = -static_cast<int64_t>(acc);
+        } else if (acc <= uint64_t(INT64_MAX) + 1) {
+            token_ = JsonToken::Long;
+            int_ = static_cast<int64_t>(uint64_t(0) - acc);
+        } else {
+            token_ = JsonToken::Int;
+            int_ = 0;
+        }
+    }
+}
+
+// --- parsing ---
+
+// After a terminal that gives no token (',' ':'): the next input token must exist.
+bool JsonReader::Advance() {
+    if (!Lex()) {
+        Close();
+        FailNotProper();
+    }
+    return true;
+}
+
+// After a terminal that completes a token: read the next input token at once, as the grammar's
+// one-token look-ahead does.
+bool JsonReader::Complete() {
+    if (!Lex()) {
+        Close();
+        if (state_ == State::Done) return true;
+        FailNotProper();
+    }
+    if (state_ == State::Done) end_of_json_ = true;
+    return true;
+}
+
+void JsonReader::AfterValue() {
+    state_ = stack_.back() ? State::ArrayRest : State::ObjectRest;
+}
+
+bool JsonReader::Open(bool array) {
+    if (stack_.size() >= static_cast<std::size_t>(kMaxDepth))
+        throw JsonException("Input nesting too deep in input string");
+    stack_.push_back(array ? 1 : 0);
+    token_ = array ? JsonToken::ArrayStart : JsonToken::ObjectStart;
+    state_ = array ? State::ArrayFirst : State::ObjectFirst;
+    return Complete();
+}
+
+bool JsonReader::CloseContainer() {
+    bool array = stack_.back() != 0;
+    stack_.pop_back();
+    token_ = array ? JsonToken::ArrayEnd : JsonToken::ObjectEnd;
+    if (stack_.empty()) {
+        state_ = State::Done;
+    } else {
+        AfterValue();
+    }
+    return Complete();
+}
+
+bool JsonReader::ReadValue() {
+    switch (cur_) {
+        case '"':
+            token_ = JsonToken::String;
+            ScanString();
+            break;
+        case '[':
+            return Open(true);
+        case '{':
+            return Open(false);
+        case kNumber:
+            ProcessNumber(std::string_view(num_, num_len_));
+            break;
+        case kTrue:
+            token_ = JsonToken::Boolean;
+            bool_ = true;
+            break;
+        case kFalse:
+            token_ = JsonToken::Boolean;
+            bool_ = false;
+            break;
+        case kNull:
+            token_ = JsonToken::Null;
+            break;
+        default:
+            FailToken();
+    }
+    AfterValue();
+    return Complete();
+}
+
+bool JsonReader::Read() {
+    if (end_of_input_) return false;
+    if (end_of_json_) {
+        end_of_json_ = false;
+        stack_.clear();
+        state_ = State::Text;
+    }
+    token_ = JsonToken::None;
+    unsigned_ = false;
+    if (!read_started_) {
+        read_started_ = true;
+        Load();
+        if (!Lex()) {
+            Close();
+            return false;
+        }
+    }
+    for (;;) {
+        switch (state_) {
+            case State::Text:
+                if (cur_ == '[') return Open(true);
+                if (cur_ == '{') return Open(false);
+                FailToken();
+            case State::ArrayFirst:
+                if (cur_ == ']') return CloseContainer();
+                return ReadValue();
+            case State::ArrayValue:
+            case State::ObjectValue:
+                return ReadValue();
+            case State::ArrayRest:
+                if (cur_ == ',') {
+                    state_ = State::ArrayValue;
+                    Advance();
+                    continue;
+                }
+                if (cur_ == ']') return CloseContainer();
+                FailToken();
+            case State::ObjectFirst:
+                if (cur_ == '}') return CloseContainer();
+                [[fallthrough]];
+            case State::ObjectName:
+                if (cur_ == '"') {
+                    token_ = JsonToken::PropertyName;
+                    ScanString();
+                    state_ = State::ObjectColon;
+                    return Complete();
+                }
+                FailToken();
+            case State::ObjectColon:
+                if (cur_ == ':') {
+                    state_ = State::ObjectValue;
+                    Advance();
+                    continue;
+                }
+                FailToken();
+            case State::ObjectRest:
+                if (cur_ == ',') {
+                    state_ = State::ObjectName;
+                    Advance();
+                    continue;
+                }
+                if (cur_ == '}') return CloseContainer();
+                FailToken();
+            case State::Done:
+                return false;
+        }
+    }
+}
+
+// --- trees ---
+
+JTokenPtr JToken::ParseToken(JsonReader& r) {
+    switch (r.token_) {
+        case JsonToken::Null:
+            return JNull::New();
+        case JsonToken::String:
+            return JString::New(std::move(r.str_));
+        case JsonToken::Boolean:
+            return JBool::New(r.bool_);
+        case JsonToken::Int:
+            return JInt::New(r.IntValue());
+        case JsonToken::Float:
+            return JFloat::New(r.FloatValue());
+        case JsonToken::Double:
+            return JDouble::New(r.DoubleValue());
+        case JsonToken::Long:
+            // Integers from 2^63 up to 2^64 keep their magnitude as the nearest double.
+            if (r.unsigned_) return JDouble::New(static_cast<double>(r.UnsignedLongValue()));
+            return JLong::New(r.LongValue());
+        case JsonToken::ArrayStart: {
+            JArrayPtr a = JArray::New();
+            for (;;) {
+                if (!r.Read() || r.token_ == JsonToken::ArrayEnd) break;
+                JTokenPtr item = ParseToken(r);
+                if (!item) break;
+                a->items_.push_back(std::move(item));
+            }
+            return a;
+        }
+        case JsonToken::ObjectStart: {
+            JObjectPtr o = JObject::New();
+            for (;;) {
+                if (!r.Read() || r.token_ == JsonToken::ObjectEnd) break;
+                if (r.token_ != JsonToken::PropertyName) continue;
+                std::string name = std::move(r.str_);
+                if (!r.Read()) break;
+                JTokenPtr value = ParseToken(r);
+                if (!value) break;
+                uint32_t hash = JObject::Hash(name);
+                o->Store(std::move(name), hash, std::move(value));
+            }
+            return o;
+        }
+        default:
+            return nullptr;
+    }
+}
+
+JTokenPtr JToken::Parse(std::string_view json) {
+    JsonReader r(JsonReader::ViewTag{}, json);
+    if (!r.Read()) return nullptr;
+    return ParseToken(r);
+}
+
+JTokenPtr JToken::OptParse(std::string_view json, JTokenPtr def) {
+    try {
+        return Parse(json);
+    } catch (...) {
+        return def;
+    }
+}
+
+JObjectPtr JObject::Parse(std::string_view json) {
+    JTokenPtr t = JToken::Parse(json);
+    return t ? t->GetObject() : nullptr;
+}
+
+JObjectPtr JObject::OptParse(std::string_view json) {
+    JTokenPtr t = JToken::OptParse(json, nullptr);
+    JObjectPtr o = t ? t->GetObject() : nullptr;
+    return o ? o : New();
+}
+
+JObjectPtr JObject::OptParse(std::string_view json, JObjectPtr def) {
+    JTokenPtr t = JToken::OptParse(json, nullptr);
+    JObjectPtr o = t ? t->GetObject() : nullptr;
+    return o ? o : def;
+}
+
+JArrayPtr JArray::Parse(std::string_view json) {
+    JTokenPtr t = JToken::Parse(json);
+    return t ? t->GetArray() : nullptr;
+}
+
+JArrayPtr JArray::OptParse(std::string_view json) {
+    JTokenPtr t = JToken::OptParse(json, nullptr);
+    JArrayPtr a = t ? t->GetArray() : nullptr;
+    return a ? a : New();
+}
+
+JArrayPtr JArray::OptParse(std::string_view json, JArrayPtr def) {
+    JTokenPtr t = JToken::OptParse(json, nullptr);
+    JArrayPtr a = t ? t->GetArray() : nullptr;
+    return a ? a : def;
+}
+
+}  // namespace ZPlugin::Data::Json

@@ -1,0 +1,712 @@
+#include "json/jtoken.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include "json/json_writer.h"
+#include "json/number_culture.h"
+
+namespace ZPlugin::Data::Json {
+
+using Engine::NumberCulture;
+
+std::string_view JTypeName(JType type) {
+    switch (type) {
+        case JType::None:
+            return "None";
+        case JType::Null:
+            return "Null";
+        case JType::Bool:
+            return "Bool";
+        case JType::Number:
+            return "Number";
+        case JType::String:
+            return "String";
+        case JType::Object:
+            return "Object";
+        case JType::Array:
+            return "Array";
+    }
+    return "None";
+}
+
+// --- JToken: the answers of a token that offers nothing ---
+
+JToken::~JToken() = default;
+
+void JToken::Fail(std::string_view operation) const {
+    throw JInvalidTypeException(*this, operation);
+}
+
+JTokenPtr JToken::NewNull() {
+    return JNull::New();
+}
+
+bool JToken::Equals(const JToken& other) const {
+    return this == &other;
+}
+
+std::size_t JToken::GetHashCode() const {
+    return std::hash<const void*>()(this);
+}
+
+std::string JToken::ToString() const {
+    return "null";
+}
+
+std::string JToken::ToFormatString() const {
+    JsonWriter w;
+    w.SetPrettyPrint(true);
+    Write(w);
+    return w.ToString();
+}
+
+int32_t JToken::AsInt() const {
+    Fail("AsInt");
+}
+std::optional<int32_t> JToken::GetInt() const {
+    return std::nullopt;
+}
+int32_t JToken::OptInt(int32_t def) const {
+    return def;
+}
+int64_t JToken::AsLong() const {
+    Fail("AsLong");
+}
+std::optional<int64_t> JToken::GetLong() const {
+    return std::nullopt;
+}
+int64_t JToken::OptLong(int64_t def) const {
+    return def;
+}
+float JToken::AsFloat() const {
+    Fail("AsFloat");
+}
+std::optional<float> JToken::GetFloat() const {
+    return std::nullopt;
+}
+float JToken::OptFloat(float def) const {
+    return def;
+}
+double JToken::AsDouble() const {
+    Fail("AsDouble");
+}
+std::optional<double> JToken::GetDouble() const {
+    return std::nullopt;
+}
+double JToken::OptDouble(double def) const {
+    return def;
+}
+bool JToken::AsBool() const {
+    Fail("AsBool");
+}
+std::optional<bool> JToken::GetBool() const {
+    return std::nullopt;
+}
+bool JToken::OptBool(bool def) const {
+    return def;
+}
+std::string JToken::AsString() const {
+    Fail("AsString");
+}
+std::optional<std::string> JToken::GetString() const {
+    return std::nullopt;
+}
+std::string JToken::OptString(std::string_view def) const {
+    return std::string(def);
+}
+JScalar JToken::AsValue() const {
+    Fail("AsValue");
+}
+JScalar JToken::GetValue() const {
+    return {};
+}
+JScalar JToken::OptValue(JScalar def) const {
+    return def;
+}
+JObjectPtr JToken::AsObject() const {
+    Fail("AsObject");
+}
+JObjectPtr JToken::GetObject() const {
+    return nullptr;
+}
+JObjectPtr JToken::OptObject(JObjectPtr def) const {
+    return def;
+}
+JArrayPtr JToken::AsArray() const {
+    Fail("AsArray");
+}
+JArrayPtr JToken::GetArray() const {
+    return nullptr;
+}
+JArrayPtr JToken::OptArray(JArrayPtr def) const {
+    return def;
+}
+JCollectionPtr JToken::AsCollection() const {
+    Fail("AsCollection");
+}
+JCollectionPtr JToken::GetCollection() const {
+    return nullptr;
+}
+JCollectionPtr JToken::OptCollection(JCollectionPtr def) const {
+    return def;
+}
+
+JObjectPtr JToken::OptObject() const {
+    JObjectPtr o = OptObject(nullptr);
+    return o ? o : JObject::New();
+}
+
+JArrayPtr JToken::OptArray() const {
+    JArrayPtr a = OptArray(nullptr);
+    return a ? a : JArray::New();
+}
+
+JCollectionPtr JToken::OptCollection() const {
+    JCollectionPtr c = OptCollection(nullptr);
+    return c ? c : JCollectionPtr(JArray::New());
+}
+
+JTokenPtr JToken::operator[](std::string_view) const {
+    Fail("Get[string]");
+}
+void JToken::Set(std::string_view, JTokenPtr) {
+    Fail("Set[string]");
+}
+JTokenPtr JToken::operator[](int32_t) const {
+    Fail("Get[int]");
+}
+void JToken::Set(int32_t, JTokenPtr) {
+    Fail("Set[int]");
+}
+int32_t JToken::Count() const {
+    Fail("Count");
+}
+JTokenPtr JToken::Get(std::string_view path) const {
+    return JNone::New(path);
+}
+
+// --- Create ---
+
+JTokenPtr JToken::Create(const char* v) {
+    return v ? JTokenPtr(JString::New(v)) : NewNull();
+}
+JTokenPtr JToken::Create(std::string_view v) {
+    return JString::New(std::string(v));
+}
+JTokenPtr JToken::Create(bool v) {
+    return JBool::New(v);
+}
+JTokenPtr JToken::Create(int32_t v) {
+    return JInt::New(v);
+}
+JTokenPtr JToken::Create(int64_t v) {
+    return JLong::New(v);
+}
+JTokenPtr JToken::Create(float v) {
+    return JFloat::New(v);
+}
+JTokenPtr JToken::Create(double v) {
+    return JDouble::New(v);
+}
+
+JTokenPtr JToken::Create(const JScalar& v) {
+    return std::visit(
+        [](const auto& x) -> JTokenPtr {
+            using X = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<X, std::monostate>) {
+                return NewNull();
+            } else if constexpr (std::is_same_v<X, uint64_t>) {
+                throw JInvalidTypeException::CannotCast(TypeName(typeid(uint64_t)),
+                                                        "ZPlugin.Data.Json.JToken");
+            } else {
+                return Create(x);
+            }
+        },
+        v);
+}
+
+namespace {
+
+template <class T>
+bool TryAnyVector(const std::any& v, JTokenPtr& out) {
+    if (auto* list = std::any_cast<std::vector<T>>(&v)) {
+        out = JArray::New(*list);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+JTokenPtr JToken::Create(const std::any& v) {
+    if (!v.has_value()) return NewNull();
+    if (auto* x = std::any_cast<JTokenPtr>(&v)) return Create(*x);
+    if (auto* x = std::any_cast<JObjectPtr>(&v)) return Create(*x);
+    if (auto* x = std::any_cast<JArrayPtr>(&v)) return Create(*x);
+    if (auto* x = std::any_cast<std::string>(&v)) return Create(*x);
+    if (auto* x = std::any_cast<const char*>(&v)) return Create(*x);
+    if (auto* x = std::any_cast<bool>(&v)) return Create(*x);
+    if (auto* x = std::any_cast<int32_t>(&v)) return Create(*x);
+    if (auto* x = std::any_cast<float>(&v)) return Create(*x);
+    if (auto* x = std::any_cast<int64_t>(&v)) return Create(*x);
+    if (auto* x = std::any_cast<double>(&v)) return Create(*x);
+    if (auto* x = std::any_cast<JScalar>(&v)) return Create(*x);
+    if (v.type() == typeid(std::nullptr_t)) return NewNull();
+    JTokenPtr out;
+    if (TryAnyVector<std::any>(v, out) || TryAnyVector<JTokenPtr>(v, out) ||
+        TryAnyVector<std::string>(v, out) || TryAnyVector<int32_t>(v, out) ||
+        TryAnyVector<int64_t>(v, out) || TryAnyVector<float>(v, out) ||
+        TryAnyVector<double>(v, out) || TryAnyVector<bool>(v, out) ||
+        TryAnyVector<JScalar>(v, out)) {
+        return out;
+    }
+    throw JInvalidTypeException::CannotCast(TypeName(v.type()), "ZPlugin.Data.Json.JToken");
+}
+
+std::string JToken::TypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+// --- value tokens ---
+
+bool JString::Equals(const JToken& other) const {
+    auto* o = dynamic_cast<const JString*>(&other);
+    return o != nullptr && o->value_ == value_;
+}
+
+std::size_t JString::GetHashCode() const {
+    return std::hash<std::string>()(value_);
+}
+
+void JString::Write(JsonWriter& writer) const {
+    writer.Write(value_);
+}
+
+int32_t JString::OptInt(int32_t def) const {
+    int32_t v;
+    return NumberCulture::Current().TryParseInt32(value_, v) ? v : def;
+}
+
+int64_t JString::OptLong(int64_t def) const {
+    int64_t v;
+    return NumberCulture::Current().TryParseInt64(value_, v) ? v : def;
+}
+
+float JString::OptFloat(float def) const {
+    float v;
+    return NumberCulture::Current().TryParseFloat(value_, v) ? v : def;
+}
+
+double JString::OptDouble(double def) const {
+    double v;
+    return NumberCulture::Current().TryParseDouble(value_, v) ? v : def;
+}
+
+bool JString::OptBool(bool def) const {
+    std::string_view t = value_;
+    auto white = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!t.empty() && white(t.front()))
+        t.remove_prefix(1);
+    while (!t.empty() && white(t.back()))
+        t.remove_suffix(1);
+    auto is = [&](std::string_view word) {
+        if (t.size() != word.size()) return false;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            char c = t[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != word[i]) return false;
+        }
+        return true;
+    };
+    if (is("true")) return true;
+    if (is("false")) return false;
+    return def;
+}
+
+bool JBool::Equals(const JToken& other) const {
+    auto* o = dynamic_cast<const JBool*>(&other);
+    return o != nullptr && o->value_ == value_;
+}
+
+void JBool::Write(JsonWriter& writer) const {
+    writer.Write(value_);
+}
+
+namespace {
+
+// Truncation toward zero, clamped to the target's range; NaN gives 0.
+template <class Int, class F>
+Int Truncate(F v) {
+    if (std::isnan(v)) return 0;
+    if (v <= static_cast<F>(std::numeric_limits<Int>::min()))
+        return std::numeric_limits<Int>::min();
+    if (v >= static_cast<F>(std::numeric_limits<Int>::max()))
+        return std::numeric_limits<Int>::max();
+    return static_cast<Int>(v);
+}
+
+}  // namespace
+
+template <class Derived, class N>
+int32_t JNumber<Derived, N>::ToInt() const {
+    if constexpr (std::is_integral_v<N>) {
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value_)));
+    } else {
+        return Truncate<int32_t>(value_);
+    }
+}
+
+template <class Derived, class N>
+int64_t JNumber<Derived, N>::ToLong() const {
+    if constexpr (std::is_integral_v<N>) {
+        return value_;
+    } else {
+        return Truncate<int64_t>(value_);
+    }
+}
+
+template class JNumber<JInt, int32_t>;
+template class JNumber<JLong, int64_t>;
+template class JNumber<JFloat, float>;
+template class JNumber<JDouble, double>;
+
+std::string JInt::ToString() const {
+    return NumberCulture::Current().FormatInteger(value());
+}
+std::string JLong::ToString() const {
+    return NumberCulture::Current().FormatInteger(value());
+}
+std::string JFloat::ToString() const {
+    return NumberCulture::Current().FormatGeneral(value(), 7);
+}
+std::string JDouble::ToString() const {
+    return NumberCulture::Current().FormatGeneral(value(), 15);
+}
+
+void JInt::Write(JsonWriter& writer) const {
+    writer.Write(value());
+}
+void JLong::Write(JsonWriter& writer) const {
+    writer.Write(value());
+}
+void JFloat::Write(JsonWriter& writer) const {
+    writer.Write(value());
+}
+void JDouble::Write(JsonWriter& writer) const {
+    writer.Write(value());
+}
+
+JNullPtr JNull::New(std::string_view name) {
+    JNullPtr t = New();
+    t->SetName(name);
+    return t;
+}
+
+void JNull::Write(JsonWriter& writer) const {
+    writer.WriteNull();
+}
+
+JNonePtr JNone::New(std::string_view name) {
+    JNonePtr t = New();
+    t->SetName(name);
+    return t;
+}
+
+void JNone::Write(JsonWriter& writer) const {
+    writer.WriteNull();
+}
+
+// --- collections ---
+
+std::string JCollection::ToString() const {
+    JsonWriter w;
+    Write(w);
+    return w.ToString();
+}
+
+JTokenPtr JCollection::Get(std::string_view path) const {
+    JTokenPtr cur = Self<JToken>();
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t dot = path.find('.', start);
+        std::string_view seg = path.substr(
+            start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        if (!cur->IsObject() && !cur->IsArray()) return JNone::New(seg);
+        cur = (*cur)[seg];
+        if (dot == std::string_view::npos) return cur;
+        start = dot + 1;
+    }
+}
+
+uint32_t JObject::Hash(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s)
+        h = (h ^ c) * 16777619u;
+    return h;
+}
+
+namespace {
+constexpr std::size_t kLinearMembers = 8;
+}
+
+int JObject::FindSlot(std::string_view name, uint32_t hash) const {
+    if (index_.empty()) {
+        if (slots_.size() <= kLinearMembers) {
+            for (std::size_t i = 0; i < slots_.size(); ++i) {
+                const Slot& s = slots_[i];
+                if (s.hash == hash && s.value && s.key == name) return static_cast<int>(i);
+            }
+            return -1;
+        }
+        RebuildIndex();
+    }
+    std::size_t mask = index_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        uint32_t e = index_[i];
+        if (e == 0) return -1;
+        const Slot& s = slots_[e - 1];
+        if (s.hash == hash && s.key == name) return static_cast<int>(e - 1);
+    }
+}
+
+void JObject::IndexSlot(uint32_t slot) const {
+    std::size_t mask = index_.size() - 1;
+    std::size_t i = slots_[slot].hash & mask;
+    while (index_[i] != 0)
+        i = (i + 1) & mask;
+    index_[i] = slot + 1;
+}
+
+void JObject::RebuildIndex() const {
+    std::size_t size = 32;
+    while (size < slots_.size() * 2)
+        size *= 2;
+    index_.assign(size, 0);
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].value) IndexSlot(static_cast<uint32_t>(i));
+    }
+}
+
+void JObject::Store(std::string&& key, uint32_t hash, JTokenPtr value) {
+    if (!value) value = JNull::New();
+    int found = FindSlot(key, hash);
+    value->SetName(key);
+    if (found >= 0) {
+        slots_[found].value = std::move(value);
+        return;
+    }
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+        slots_[slot] = Slot{std::move(key), std::move(value), hash};
+    } else {
+        slot = static_cast<uint32_t>(slots_.size());
+        slots_.push_back(Slot{std::move(key), std::move(value), hash});
+    }
+    ++count_;
+    if (!index_.empty()) {
+        if (slots_.size() * 2 > index_.size()) {
+            RebuildIndex();
+        } else {
+            IndexSlot(slot);
+        }
+    }
+}
+
+JTokenPtr JObject::operator[](std::string_view name) const {
+    int i = FindSlot(name, Hash(name));
+    if (i >= 0) return slots_[i].value;
+    return JNone::New(name);
+}
+
+void JObject::Set(std::string_view name, JTokenPtr value) {
+    Store(std::string(name), Hash(name), std::move(value));
+}
+
+JTokenPtr JObject::operator[](int32_t index) const {
+    return (*this)[std::string_view(NumberCulture::Current().FormatInteger(index))];
+}
+
+void JObject::Set(int32_t index, JTokenPtr value) {
+    Set(std::string_view(NumberCulture::Current().FormatInteger(index)), std::move(value));
+}
+
+bool JObject::Remove(std::string_view name) {
+    int i = FindSlot(name, Hash(name));
+    if (i < 0) return false;
+    slots_[i] = Slot{};
+    free_.push_back(static_cast<uint32_t>(i));
+    --count_;
+    index_.clear();  // rebuilt on the next lookup of a large object
+    return true;
+}
+
+void JObject::Clear() {
+    slots_.clear();
+    free_.clear();
+    index_.clear();
+    count_ = 0;
+}
+
+JTokenPtr JObject::Find(std::string_view name) const {
+    int i = FindSlot(name, Hash(name));
+    return i >= 0 ? slots_[i].value : nullptr;
+}
+
+std::vector<std::string> JObject::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(count_);
+    for (const Slot& s : slots_) {
+        if (s.value) keys.push_back(s.key);
+    }
+    return keys;
+}
+
+std::vector<JTokenPtr> JObject::Tokens() const {
+    std::vector<JTokenPtr> out;
+    out.reserve(count_);
+    for (const Slot& s : slots_) {
+        if (s.value) out.push_back(s.value);
+    }
+    return out;
+}
+
+void JObject::Write(JsonWriter& writer) const {
+    writer.WriteObjectStart();
+    for (const Slot& s : slots_) {
+        if (!s.value) continue;
+        writer.WritePropertyName(s.value->Name());
+        s.value->Write(writer);
+    }
+    writer.WriteObjectEnd();
+}
+
+JTokenPtr JObject::Copy() const {
+    JObjectPtr copy = New();
+    copy->slots_.reserve(count_);
+    for (const Slot& s : slots_) {
+        if (s.value) copy->Set(s.value->Name(), s.value->Copy());
+    }
+    return copy;
+}
+
+JObjectPtr JObject::Merge(const JObjectPtr& other) {
+    if (!other || other.get() == this) return Self<JObject>();
+    for (const JTokenPtr& m : other->Tokens()) {
+        const std::string key = m->Name();
+        JTokenPtr mine = Find(key);
+        if (mine && mine->IsObject() && m->IsObject()) {
+            mine->AsObject()->Merge(m->AsObject());
+        } else if (mine && mine->IsArray() && m->IsArray()) {
+            mine->AsArray()->Merge(m->AsArray());
+        } else {
+            Set(key, m->Copy());
+        }
+    }
+    return Self<JObject>();
+}
+
+JTokenPtr JArray::operator[](int32_t index) const {
+    if (index < 0 || index >= Count()) throw JIndexOutOfRangeException(*this, index);
+    return items_[static_cast<std::size_t>(index)];
+}
+
+void JArray::Set(int32_t index, JTokenPtr value) {
+    if (index < 0 || index >= Count()) throw JIndexOutOfRangeException(*this, index);
+    items_[static_cast<std::size_t>(index)] = value ? std::move(value) : JTokenPtr(JNull::New());
+}
+
+JTokenPtr JArray::operator[](std::string_view name) const {
+    int32_t index;
+    if (!NumberCulture::Current().TryParseInt32(name, index)) Fail("Get[string]");
+    return (*this)[index];
+}
+
+void JArray::Set(std::string_view name, JTokenPtr value) {
+    int32_t index;
+    if (!NumberCulture::Current().TryParseInt32(name, index)) Fail("Set[string]");
+    Set(index, std::move(value));
+}
+
+int32_t JArray::IndexOf(const JTokenPtr& item) const {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i] == item) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+void JArray::Insert(int32_t index, JTokenPtr item) {
+    if (index < 0 || index > Count()) throw std::out_of_range("index");
+    items_.insert(items_.begin() + index, item ? std::move(item) : JTokenPtr(JNull::New()));
+}
+
+void JArray::RemoveAt(int32_t index) {
+    if (index < 0 || index >= Count()) throw std::out_of_range("index");
+    items_.erase(items_.begin() + index);
+}
+
+void JArray::Add(JTokenPtr item) {
+    items_.push_back(item ? std::move(item) : JTokenPtr(JNull::New()));
+}
+
+void JArray::CopyTo(std::span<JTokenPtr> array, int32_t arrayIndex) const {
+    if (arrayIndex < 0 || static_cast<std::size_t>(arrayIndex) + items_.size() > array.size())
+        throw std::out_of_range("arrayIndex");
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        array[arrayIndex + i] = items_[i];
+}
+
+bool JArray::Remove(const JTokenPtr& item) {
+    int32_t i = IndexOf(item);
+    if (i < 0) return false;
+    items_.erase(items_.begin() + i);
+    return true;
+}
+
+void JArray::Write(JsonWriter& writer) const {
+    writer.WriteArrayStart();
+    for (const JTokenPtr& t : items_)
+        t->Write(writer);
+    writer.WriteArrayEnd();
+}
+
+JTokenPtr JArray::Copy() const {
+    JArrayPtr copy = New();
+    copy->items_.reserve(items_.size());
+    for (const JTokenPtr& t : items_)
+        copy->items_.push_back(t->Copy());
+    return copy;
+}
+
+JArrayPtr JArray::Merge(const JArrayPtr& other) {
+    if (!other || other.get() == this) return Self<JArray>();
+    const std::vector<JTokenPtr> theirs = other->items_;
+    for (std::size_t i = 0; i < theirs.size(); ++i) {
+        const JTokenPtr& m = theirs[i];
+        if (i >= items_.size()) {
+            items_.push_back(m->Copy());
+            continue;
+        }
+        const JTokenPtr& mine = items_[i];
+        if (mine->IsObject() && m->IsObject()) {
+            mine->AsObject()->Merge(m->AsObject());
+        } else if (mine->IsArray() && m->IsArray()) {
+            mine->AsArray()->Merge(m->AsArray());
+        } else {
+            items_[i] = m->Copy();
+        }
+    }
+    return Self<JArray>();
+}
+
+}  // namespace ZPlugin::Data::Json
