@@ -4,13 +4,6 @@
 
 namespace Engine {
 
-std::string AsciiLower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 AssetLoaderRegistry::AssetLoaderRegistry() {
     Register<TextAsset>(
         {"txt", "json", "bytes", "csv", "xml", "yaml", "yml", "md"},

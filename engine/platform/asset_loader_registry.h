@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/ascii.h"
 #include "engine/platform/asset.h"
 
 namespace Engine {
@@ -69,8 +70,5 @@ public:
 private:
     std::vector<Loader> loaders_;
 };
-
-/// Lower-cases ASCII letters only (resource names ignore ASCII case, nothing else).
-std::string AsciiLower(std::string_view text);
 
 }  // namespace Engine
