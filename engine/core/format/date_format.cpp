@@ -59,8 +59,8 @@ std::string FormatUtcDate(int64_t unixSeconds, std::string_view pattern) {
         const int r = static_cast<int>(run);
         switch (c) {
             case 'y':
-                if (r == 2) {
-                    AppendNumber(out, t.year % 100, 2);
+                if (r <= 2) {
+                    AppendNumber(out, t.year % 100, r);
                 } else {
                     AppendNumber(out, t.year, r);
                 }
@@ -100,6 +100,14 @@ std::string FormatUtcDate(int64_t unixSeconds, std::string_view pattern) {
                 break;
             case 'f':
                 out.append(run > 7 ? 7 : run, '0');
+                break;
+            case 'F':  // optional fractions: none for whole seconds
+                break;
+            case 'z':  // the offset from UTC, which is zero here
+                out += r == 1 ? "+0" : (r == 2 ? "+00" : "+00:00");
+                break;
+            case 'K':
+                out.append(run, 'Z');
                 break;
             default:
                 out.append(run, c);

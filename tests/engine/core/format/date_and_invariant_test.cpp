@@ -29,6 +29,8 @@ TEST(FormatUtcDate, Patterns) {
         {0, "h t", "12 A"},
         {1700000000, "'yyyy' \\H HH\"h\"", "yyyy H 22h"},  // quoted and escaped text
         {1700000000, "ss.fff", "20.000"},
+        {1700000000, "ss.FFF|y|yyyyy", "20.|23|02023"},
+        {1700000000, "yyyy-MM-ddTHH:mm:sszzz|K", "2023-11-14T22:13:20+00:00|Z"},
         {-62135596800, "yyyy-MM-dd", "0001-01-01"},
         {253402300799, "yyyy-MM-dd HH:mm:ss", "9999-12-31 23:59:59"},
     };
