@@ -47,14 +47,50 @@ function(parking_library name)
   target_include_directories(${name} PUBLIC ${PARKING_ROOT})
   target_compile_options(${name} PRIVATE ${PARKING_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  set_property(GLOBAL PROPERTY PARKING_DEPS_${name} ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# parking_link_whole(<target> <library>...): link libraries whole, so that
-# per-file registrations survive.
-function(parking_link_whole target)
+# The libraries `lib` stands on, itself included, lowest last.
+function(parking_closure out)
+  set(result)
   foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    if(lib MATCHES "^parking_" AND TARGET ${lib} AND NOT lib IN_LIST result)
+      list(APPEND result ${lib})
+      get_property(deps GLOBAL PROPERTY PARKING_DEPS_${lib})
+      parking_closure(sub ${deps})
+      foreach(d ${sub})
+        if(NOT d IN_LIST result)
+          list(APPEND result ${d})
+        endif()
+      endforeach()
+    endif()
   endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# parking_existing(<out> <library>...): those of the libraries built so far.
+function(parking_existing out)
+  set(result)
+  foreach(lib ${ARGN})
+    if(TARGET ${lib})
+      list(APPEND result ${lib})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# parking_link_whole(<target> <library>...): link the libraries and everything
+# of ours they stand on whole, each exactly once, so that per-file registrations
+# survive. The archives are named by file: CMake's WHOLE_ARCHIVE feature refuses
+# a library that also arrives as a plain transitive dependency.
+function(parking_link_whole target)
+  parking_closure(libs ${ARGN})
+  set(files)
+  foreach(lib ${libs})
+    list(APPEND files "$<TARGET_FILE:${lib}>")
+  endforeach()
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${files} "LINKER:--no-whole-archive")
 endfunction()
 
 # parking_test(<name> [DIRS <dir>...] [SOURCES <file>...] [EXCLUDE <regex>]
