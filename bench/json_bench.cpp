@@ -55,9 +55,7 @@ void OursWrite(benchmark::State& state, const char* file) {
     if (!Ready(state, text)) return;
     JTokenPtr t = JToken::Parse(text);
     for (auto _ : state) {
-        JsonWriter w;
-        t->Write(w);
-        std::string out = w.ToString();
+        std::string out = t->ToString();
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));

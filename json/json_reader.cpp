@@ -1,6 +1,7 @@
 #include "json/json_reader.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "json/number_text.h"
@@ -129,7 +130,14 @@ bool JsonReader::Lex() {
         if (p_ >= end_) return false;
         unsigned char c = static_cast<unsigned char>(*p_);
         if (IsWhite(c)) {
+            // Indentation comes in long runs of spaces: skip them eight at a time.
             ++p_;
+            while (end_ - p_ >= 8) {
+                uint64_t w;
+                std::memcpy(&w, p_, 8);
+                if (w != 0x2020202020202020ull) break;
+                p_ += 8;
+            }
             continue;
         }
         switch (c) {
@@ -292,12 +300,33 @@ void JsonReader::SkipComment() {
 void JsonReader::ScanString() {
     str_.clear();
     const char q = quote_;
+    const uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const uint64_t quotes = ones * static_cast<unsigned char>(q), slashes = ones * '\\';
     for (;;) {
+        // One run of plain text: eight bytes at a time while they hold neither the quote, nor
+        // a backslash, nor a byte above 127; then byte by byte, taking valid UTF-8 sequences.
         const char* run = p_;
-        while (p_ < end_) {
+        for (;;) {
+            while (end_ - p_ >= 8) {
+                uint64_t w;
+                std::memcpy(&w, p_, 8);
+                uint64_t xq = w ^ quotes, xs = w ^ slashes;
+                uint64_t hit = (w | ((xq - ones) & ~xq) | ((xs - ones) & ~xs)) & highs;
+                if (hit) break;
+                p_ += 8;
+            }
+            if (p_ >= end_) break;
             unsigned char c = static_cast<unsigned char>(*p_);
-            if (c == static_cast<unsigned char>(q) || c == '\\' || c >= 0x80) break;
-            ++p_;
+            if (c == static_cast<unsigned char>(q) || c == '\\') break;
+            if (c < 0x80) {
+                ++p_;
+                continue;
+            }
+            int len = 1;
+            const auto* u = reinterpret_cast<const unsigned char*>(p_);
+            char32_t cp = Utf8::Decode(u, reinterpret_cast<const unsigned char*>(end_), len);
+            if (cp == Utf8::kReplacement && !(len == 3 && u[0] == 0xEF)) break;  // ill-formed
+            p_ += len;
         }
         str_.append(run, static_cast<std::size_t>(p_ - run));
         if (p_ >= end_) {
@@ -311,13 +340,9 @@ void JsonReader::ScanString() {
         }
         if (c >= 0x80) {
             int len = 1;
-            char32_t cp = Utf8::Decode(reinterpret_cast<const unsigned char*>(p_),
-                                       reinterpret_cast<const unsigned char*>(end_), len);
-            if (cp == Utf8::kReplacement) {
-                Utf8::Append(str_, cp);
-            } else {
-                str_.append(p_, static_cast<std::size_t>(len));
-            }
+            Utf8::Decode(reinterpret_cast<const unsigned char*>(p_),
+                         reinterpret_cast<const unsigned char*>(end_), len);
+            Utf8::Append(str_, Utf8::kReplacement);
             p_ += len;
             continue;
         }
@@ -613,7 +638,7 @@ JTokenPtr JToken::ParseToken(JsonReader& r) {
         case JsonToken::Null:
             return JNull::New();
         case JsonToken::String:
-            return JString::New(std::move(r.str_));
+            return JString::New(r.str_);
         case JsonToken::Boolean:
             return JBool::New(r.bool_);
         case JsonToken::Int:
@@ -627,27 +652,34 @@ JTokenPtr JToken::ParseToken(JsonReader& r) {
             if (r.unsigned_) return JDouble::New(static_cast<double>(r.UnsignedLongValue()));
             return JLong::New(r.LongValue());
         case JsonToken::ArrayStart: {
+            // Items gather on the reader's scratch stack, so each array is sized once.
             JArrayPtr a = JArray::New();
+            const std::size_t base = r.items_.size();
             for (;;) {
                 if (!r.Read() || r.token_ == JsonToken::ArrayEnd) break;
                 JTokenPtr item = ParseToken(r);
                 if (!item) break;
-                a->items_.push_back(std::move(item));
+                r.items_.push_back(std::move(item));
             }
+            a->items_.assign(std::make_move_iterator(r.items_.begin() + base),
+                             std::make_move_iterator(r.items_.end()));
+            r.items_.resize(base);
             return a;
         }
         case JsonToken::ObjectStart: {
             JObjectPtr o = JObject::New();
+            const std::size_t base = r.members_.size();
             for (;;) {
                 if (!r.Read() || r.token_ == JsonToken::ObjectEnd) break;
                 if (r.token_ != JsonToken::PropertyName) continue;
-                std::string name = std::move(r.str_);
+                std::string name = r.str_;
                 if (!r.Read()) break;
                 JTokenPtr value = ParseToken(r);
                 if (!value) break;
-                uint32_t hash = JObject::Hash(name);
-                o->Store(std::move(name), hash, std::move(value));
+                r.members_.emplace_back(std::move(name), std::move(value));
             }
+            o->StoreParsed(r.members_.data() + base, r.members_.size() - base, r.table_);
+            r.members_.resize(base);
             return o;
         }
         default:

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "json/jtoken.h"
@@ -158,6 +159,11 @@ private:
     double double_ = 0;
     bool bool_ = false;
     bool unsigned_ = false;
+
+    // Scratch stacks of the tree builder (JToken::ParseToken).
+    std::vector<JTokenPtr> items_;
+    std::vector<std::pair<std::string, JTokenPtr>> members_;
+    std::vector<uint32_t> table_;
 
     bool end_of_json_ = false;
     bool end_of_input_ = false;

@@ -62,8 +62,8 @@ void JsonWriter::SetIndentValue(int value) {
     indent_value_ = value;
 }
 
-void JsonWriter::Flush() {
-    if (text_writer_ && !own_.empty()) {
+void JsonWriter::FlushToWriter() {
+    if (!own_.empty()) {
         text_writer_->Write(own_);
         own_.clear();
     }
@@ -111,10 +111,15 @@ void JsonWriter::Put(std::string_view str) {
     wrote_ = true;
 }
 
+void JsonWriter::Put(char c) {
+    if (pretty_print_ && !ctx_stack_.back().expectingValue) out_->append(indentation_, '\t');
+    out_->push_back(c);
+    wrote_ = true;
+}
+
 void JsonWriter::PutString(std::string_view str) {
-    Put(std::string_view());
+    Put('"');
     std::string& out = *out_;
-    out.push_back('"');
     const auto* p = reinterpret_cast<const unsigned char*>(str.data());
     const auto* end = p + str.size();
     while (p < end) {
@@ -187,7 +192,7 @@ void JsonWriter::Unindent() {
 void JsonWriter::WriteObjectStart() {
     DoValidation(Condition::NotAProperty);
     PutNewline(true);
-    Put("{");
+    Put('{');
     ctx_stack_.push_back(Context{0, false, true, false});
     Indent();
     Flush();
@@ -196,7 +201,7 @@ void JsonWriter::WriteObjectStart() {
 void JsonWriter::WriteArrayStart() {
     DoValidation(Condition::NotAProperty);
     PutNewline(true);
-    Put("[");
+    Put('[');
     ctx_stack_.push_back(Context{0, true, false, false});
     Indent();
     Flush();
@@ -218,7 +223,7 @@ void JsonWriter::WriteObjectEnd() {
     PutNewline(false);
     CloseContext();
     Unindent();
-    Put("}");
+    Put('}');
     Flush();
 }
 
@@ -227,7 +232,7 @@ void JsonWriter::WriteArrayEnd() {
     PutNewline(false);
     CloseContext();
     Unindent();
-    Put("]");
+    Put(']');
     Flush();
 }
 

@@ -79,12 +79,16 @@ private:
     void DoValidation(Condition cond);
     void PutNewline(bool addComma);
     void Put(std::string_view str);
+    void Put(char c);
     void PutString(std::string_view str);
     void Indent();
     void Unindent();
     void CloseContext();
     void Scalar(std::string_view text);
-    void Flush();
+    void Flush() {
+        if (text_writer_) FlushToWriter();
+    }
+    void FlushToWriter();
 
     std::string own_;
     std::string* out_;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -33,6 +34,79 @@ std::string_view JTypeName(JType type) {
             return "Array";
     }
     return "None";
+}
+
+// --- allocation ---
+
+namespace {
+
+// Freed token blocks by size class (16-byte steps up to 256 bytes), kept per thread up to a
+// cap; anything beyond goes back to the heap. A block freed on another thread than the one that
+// made it simply joins that thread's cache.
+class TokenBlocks {
+public:
+    static constexpr std::size_t kClasses = 16;
+    static constexpr std::size_t kCap = 1 << 14;
+
+    ~TokenBlocks() {
+        for (auto& list : free_) {
+            for (void* p : list)
+                std::free(p);
+        }
+    }
+    /// Blocks are always allocated at their class's full size, so any block can join a cache.
+    static std::size_t Rounded(std::size_t size) { return (size + 15) / 16 * 16; }
+    void* Take(std::size_t size) {
+        std::size_t c = (size + 15) / 16 - 1;
+        if (c < kClasses && !free_[c].empty()) {
+            void* p = free_[c].back();
+            free_[c].pop_back();
+            return p;
+        }
+        void* p = std::malloc(Rounded(size));
+        if (!p) throw std::bad_alloc();
+        return p;
+    }
+    void Give(void* p, std::size_t size) noexcept {
+        std::size_t c = (size + 15) / 16 - 1;
+        if (c < kClasses && free_[c].size() < kCap) {
+            try {
+                free_[c].push_back(p);
+                return;
+            } catch (...) {
+            }
+        }
+        std::free(p);
+    }
+
+private:
+    std::vector<void*> free_[kClasses];
+};
+
+TokenBlocks* Blocks() {
+    // Null once the thread's cache is gone (tokens freed during thread exit use the heap).
+    thread_local bool alive = true;
+    struct Holder {
+        TokenBlocks blocks;
+        ~Holder() { alive = false; }
+    };
+    thread_local Holder holder;
+    return alive ? &holder.blocks : nullptr;
+}
+
+}  // namespace
+
+void* JToken::operator new(std::size_t size) {
+    if (TokenBlocks* b = Blocks()) return b->Take(size);
+    void* p = std::malloc(TokenBlocks::Rounded(size));
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void JToken::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (TokenBlocks* b = Blocks()) return b->Give(p, size);
+    std::free(p);
 }
 
 // --- JToken: the answers of a token that offers nothing ---
@@ -428,9 +502,20 @@ void JNone::Write(JsonWriter& writer) const {
 // --- collections ---
 
 std::string JCollection::ToString() const {
-    JsonWriter w;
+    // Written into a per-thread buffer that keeps its capacity, then copied once at its final
+    // size: growing a fresh string doubling by doubling costs more than the whole write.
+    thread_local std::string scratch;
+    struct Clear {
+        std::string& s;
+        ~Clear() {
+            s.clear();
+            if (s.capacity() > (8u << 20)) s.shrink_to_fit();
+        }
+    } clear{scratch};
+    scratch.clear();
+    JsonWriter w(scratch);
     Write(w);
-    return w.ToString();
+    return std::string(scratch);
 }
 
 JTokenPtr JCollection::Get(std::string_view path) const {
@@ -448,30 +533,48 @@ JTokenPtr JCollection::Get(std::string_view path) const {
 }
 
 uint32_t JObject::Hash(std::string_view s) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : s)
-        h = (h ^ c) * 16777619u;
-    return h;
+    // Eight bytes at a time; names are short and only big objects are hashed at all.
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+    const char* p = s.data();
+    std::size_t n = s.size();
+    while (n >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+        p += 8;
+        n -= 8;
+    }
+    uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 29;
+    return static_cast<uint32_t>(h);
 }
 
 namespace {
 constexpr std::size_t kLinearMembers = 8;
 }
 
-int JObject::FindSlot(std::string_view name, uint32_t hash) const {
-    if (index_.empty()) {
+int JObject::FindSlot(std::string_view name, uint32_t* hashOut) const {
+    if (!Indexed()) {
         if (slots_.size() <= kLinearMembers) {
             for (std::size_t i = 0; i < slots_.size(); ++i) {
                 const Slot& s = slots_[i];
-                if (s.hash == hash && s.value && s.key == name) return static_cast<int>(i);
+                if (s.key.size() == name.size() && s.value && s.key == name) {
+                    return static_cast<int>(i);
+                }
             }
             return -1;
         }
         RebuildIndex();
     }
-    std::size_t mask = index_.size() - 1;
+    uint32_t hash = Hash(name);
+    if (hashOut) *hashOut = hash;
+    const std::vector<uint32_t>& index = extra_->index;
+    std::size_t mask = index.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        uint32_t e = index_[i];
+        uint32_t e = index[i];
         if (e == 0) return -1;
         const Slot& s = slots_[e - 1];
         if (s.hash == hash && s.key == name) return static_cast<int>(e - 1);
@@ -479,43 +582,49 @@ int JObject::FindSlot(std::string_view name, uint32_t hash) const {
 }
 
 void JObject::IndexSlot(uint32_t slot) const {
-    std::size_t mask = index_.size() - 1;
+    std::vector<uint32_t>& index = extra_->index;
+    std::size_t mask = index.size() - 1;
     std::size_t i = slots_[slot].hash & mask;
-    while (index_[i] != 0)
+    while (index[i] != 0)
         i = (i + 1) & mask;
-    index_[i] = slot + 1;
+    index[i] = slot + 1;
 }
 
 void JObject::RebuildIndex() const {
+    if (!extra_) extra_ = std::make_unique<Extra>();
     std::size_t size = 32;
     while (size < slots_.size() * 2)
         size *= 2;
-    index_.assign(size, 0);
+    extra_->index.assign(size, 0);
     for (std::size_t i = 0; i < slots_.size(); ++i) {
-        if (slots_[i].value) IndexSlot(static_cast<uint32_t>(i));
+        Slot& s = const_cast<Slot&>(slots_[i]);
+        if (!s.value) continue;
+        s.hash = Hash(s.key);
+        IndexSlot(static_cast<uint32_t>(i));
     }
 }
 
-void JObject::Store(std::string&& key, uint32_t hash, JTokenPtr value) {
+void JObject::Store(std::string&& key, JTokenPtr value) {
     if (!value) value = JNull::New();
-    int found = FindSlot(key, hash);
+    uint32_t hash = 0;
+    int found = FindSlot(key, &hash);
     value->SetName(key);
     if (found >= 0) {
         slots_[found].value = std::move(value);
         return;
     }
     uint32_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
+    if (extra_ && !extra_->free.empty()) {
+        slot = extra_->free.back();
+        extra_->free.pop_back();
         slots_[slot] = Slot{std::move(key), std::move(value), hash};
     } else {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.push_back(Slot{std::move(key), std::move(value), hash});
     }
     ++count_;
-    if (!index_.empty()) {
-        if (slots_.size() * 2 > index_.size()) {
+    if (Indexed()) {
+        if (slots_.size() * 2 > extra_->index.size()) {
             RebuildIndex();
         } else {
             IndexSlot(slot);
@@ -523,14 +632,50 @@ void JObject::Store(std::string&& key, uint32_t hash, JTokenPtr value) {
     }
 }
 
+void JObject::StoreParsed(std::pair<std::string, JTokenPtr>* members, std::size_t n,
+                          std::vector<uint32_t>& table) {
+    slots_.reserve(n);
+    if (n <= kLinearMembers) {
+        for (std::size_t i = 0; i < n; ++i)
+            Store(std::move(members[i].first), std::move(members[i].second));
+        return;
+    }
+    // Repeated names are rare, but must still replace in place: find them with a throw-away
+    // table instead of building the object's own index, which only lookups need.
+    std::size_t size = 32;
+    while (size < n * 2)
+        size *= 2;
+    table.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t m = 0; m < n; ++m) {
+        std::string& key = members[m].first;
+        JTokenPtr& value = members[m].second;
+        value->SetName(key);
+        uint32_t hash = Hash(key);
+        std::size_t i = hash & mask;
+        for (;; i = (i + 1) & mask) {
+            uint32_t e = table[i];
+            if (e == 0) break;
+            if (slots_[e - 1].hash == hash && slots_[e - 1].key == key) break;
+        }
+        if (table[i] != 0) {
+            slots_[table[i] - 1].value = std::move(value);
+            continue;
+        }
+        table[i] = static_cast<uint32_t>(slots_.size() + 1);
+        slots_.push_back(Slot{std::move(key), std::move(value), hash});
+        ++count_;
+    }
+}
+
 JTokenPtr JObject::operator[](std::string_view name) const {
-    int i = FindSlot(name, Hash(name));
+    int i = FindSlot(name, nullptr);
     if (i >= 0) return slots_[i].value;
     return JNone::New(name);
 }
 
 void JObject::Set(std::string_view name, JTokenPtr value) {
-    Store(std::string(name), Hash(name), std::move(value));
+    Store(std::string(name), std::move(value));
 }
 
 JTokenPtr JObject::operator[](int32_t index) const {
@@ -542,24 +687,24 @@ void JObject::Set(int32_t index, JTokenPtr value) {
 }
 
 bool JObject::Remove(std::string_view name) {
-    int i = FindSlot(name, Hash(name));
+    int i = FindSlot(name, nullptr);
     if (i < 0) return false;
     slots_[i] = Slot{};
-    free_.push_back(static_cast<uint32_t>(i));
+    if (!extra_) extra_ = std::make_unique<Extra>();
+    extra_->free.push_back(static_cast<uint32_t>(i));
+    extra_->index.clear();  // rebuilt on the next lookup of a large object
     --count_;
-    index_.clear();  // rebuilt on the next lookup of a large object
     return true;
 }
 
 void JObject::Clear() {
     slots_.clear();
-    free_.clear();
-    index_.clear();
+    extra_.reset();
     count_ = 0;
 }
 
 JTokenPtr JObject::Find(std::string_view name) const {
-    int i = FindSlot(name, Hash(name));
+    int i = FindSlot(name, nullptr);
     return i >= 0 ? slots_[i].value : nullptr;
 }
 

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ranges>
 #include <span>
@@ -176,6 +177,10 @@ class JToken {
 public:
     virtual ~JToken();
     JToken(const JToken&) = delete;
+    // Tokens come and go by the thousand while documents are parsed and dropped: a small
+    // per-thread cache of freed blocks keeps that off the general heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
     JToken& operator=(const JToken&) = delete;
 
     // --- kind and name ---
@@ -574,7 +579,7 @@ public:
     void Clear();
     /// The member stored under `name`, or null (creates nothing).
     JTokenPtr Find(std::string_view name) const;
-    bool ContainsKey(std::string_view name) const { return FindSlot(name, Hash(name)) >= 0; }
+    bool ContainsKey(std::string_view name) const { return FindSlot(name, nullptr) >= 0; }
     /// Member names in enumeration order.
     std::vector<std::string> Keys() const;
     std::vector<JTokenPtr> Tokens() const override;
@@ -633,18 +638,28 @@ private:
     friend class JToken;
     JObject() : JCollection(JType::Object) {}
     static uint32_t Hash(std::string_view s);
-    int FindSlot(std::string_view name, uint32_t hash) const;
+    /// The slot of `name`, or -1; `hash` receives the name's hash when the index was used.
+    int FindSlot(std::string_view name, uint32_t* hash) const;
+    bool Indexed() const { return extra_ && !extra_->index.empty(); }
     void IndexSlot(uint32_t slot) const;
     void RebuildIndex() const;
-    /// Set with the name already hashed; `key` may be moved from.
-    void Store(std::string&& key, uint32_t hash, JTokenPtr value);
+    /// Set; `key` may be moved from.
+    void Store(std::string&& key, JTokenPtr value);
+    /// Set of every member the reader gathered for a new object, in order; `table` is the
+    /// reader's scratch for finding repeated names.
+    void StoreParsed(std::pair<std::string, JTokenPtr>* members, std::size_t n,
+                     std::vector<uint32_t>& table);
 
     std::vector<Slot> slots_;
-    std::vector<uint32_t> free_;  // freed positions, the most recent at the back
     uint32_t count_ = 0;
-    // Open-addressing index of slot + 1 (0 = empty), built once an object grows past a few
-    // members; small objects are searched directly.
-    mutable std::vector<uint32_t> index_;
+    // Freed positions (the most recent at the back), and an open-addressing index of slot + 1
+    // (0 = empty) built once an object grows past a few members; small objects are searched
+    // directly. Most objects need neither, so they live apart.
+    struct Extra {
+        std::vector<uint32_t> free;
+        std::vector<uint32_t> index;
+    };
+    mutable std::unique_ptr<Extra> extra_;
 };
 
 /// A JSON array.
