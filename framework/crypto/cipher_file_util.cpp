@@ -1,9 +1,6 @@
 #include "framework/crypto/cipher_file_util.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
+#include "engine/platform/file_system.h"
 #include "framework/crypto/aes_util.h"
 #include "framework/crypto/des_util.h"
 #include "framework/crypto/key_asset.h"
@@ -13,32 +10,12 @@ namespace ZPlugin::Security {
 namespace {
 
 std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::filesystem::filesystem_error(
-            "cannot open the file", path,
-            std::make_error_code(std::errc::no_such_file_or_directory));
-    }
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return Engine::FileSystem::ReadAllText(path);
 }
 
-// Temp file beside the target, then rename: a crash leaves the old file or
-// the new one, never a torn mix.
+// A crash leaves the old file or the new one, never a torn mix.
 void WriteFile(const std::filesystem::path& path, std::string_view data) {
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            throw std::filesystem::filesystem_error("cannot write the file", path,
-                                                    std::make_error_code(std::errc::io_error));
-        }
-    }
-    std::filesystem::rename(temp, path);
+    Engine::FileSystem::AtomicReplace(path, data);
 }
 
 std::string_view AsText(std::span<const std::uint8_t> bytes) {

@@ -1,6 +1,7 @@
 // Whole-file forms of the ciphers. AES files always hold Base64 text (the
 // byte forms too); DES text files hold Base64, DES byte files raw ciphertext.
-// Writes replace the file whole, so a crash leaves the old file or the new.
+// Writes go through the atomic replace, so a crash leaves the old file or
+// the new one. File errors raise Engine::FileError.
 #pragma once
 
 #include <filesystem>

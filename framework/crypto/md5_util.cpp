@@ -2,10 +2,11 @@
 
 #include <openssl/evp.h>
 
+#include <cerrno>
 #include <fstream>
 #include <memory>
-#include <system_error>
 
+#include "engine/platform/file_system.h"
 #include "framework/crypto/crypto_error.h"
 #include "framework/crypto/openssl_context.h"
 
@@ -62,9 +63,7 @@ std::string MD5Util::GetMD5(std::span<const std::uint8_t> bytes) {
 std::string MD5Util::GetMD5ForFile(const std::filesystem::path& filePath) {
     std::ifstream in(filePath, std::ios::binary);
     if (!in) {
-        throw std::filesystem::filesystem_error(
-            "cannot open the file to hash", filePath,
-            std::make_error_code(std::errc::no_such_file_or_directory));
+        throw Engine::FileError("cannot open the file to hash", filePath, ENOENT);
     }
     DigestContext ctx = Begin();
     char buffer[64 * 1024];
@@ -73,8 +72,7 @@ std::string MD5Util::GetMD5ForFile(const std::filesystem::path& filePath) {
         Add(ctx.get(), buffer, static_cast<std::size_t>(in.gcount()));
     }
     if (in.bad()) {
-        throw std::filesystem::filesystem_error("cannot read the file to hash", filePath,
-                                                std::make_error_code(std::errc::io_error));
+        throw Engine::FileError("cannot read the file to hash", filePath, EIO);
     }
     return FinishHex(ctx.get());
 }

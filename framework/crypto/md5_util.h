@@ -15,7 +15,7 @@ public:
     static std::string GetMD5(std::string_view text);
     /// MD5 of some bytes, lower-case hex.
     static std::string GetMD5(std::span<const std::uint8_t> bytes);
-    /// MD5 of a whole file; std::filesystem::filesystem_error when it cannot be opened.
+    /// MD5 of a whole file; Engine::FileError (ENOENT) when it cannot be opened.
     static std::string GetMD5ForFile(const std::filesystem::path& filePath);
     /// Ordinal equality ignoring ASCII letter case (for comparing hex digests).
     static bool EqualIgnoreCase(std::string_view thiz, std::string_view other);

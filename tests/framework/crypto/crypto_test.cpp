@@ -7,12 +7,14 @@
 #include <fstream>
 #include <map>
 
+#include "engine/platform/file_system.h"
 #include "framework/crypto/aes_util.h"
 #include "framework/crypto/cipher_file_util.h"
 #include "framework/crypto/crypto_error.h"
 #include "framework/crypto/des_util.h"
 #include "framework/crypto/key_asset.h"
 #include "framework/crypto/md5_util.h"
+#include "tests/framework/support/temp_dir.h"
 
 using namespace ZPlugin::Security;
 
@@ -133,11 +135,12 @@ TEST(MD5Util, DigestsFilesAndCaseInsensitiveCompare) {
     const Bytes abc = {'a', 'b', 'c'};
     EXPECT_EQ(MD5Util::GetMD5(std::span<const std::uint8_t>(abc)), MD5Util::GetMD5("abc"));
 
-    const auto path = std::filesystem::temp_directory_path() / "md5_util_test.bin";
+    FrameworkTest::TempDir temp;
+    const auto path = temp / "md5_util_test.bin";
     { std::ofstream(path, std::ios::binary) << "abc"; }
     EXPECT_EQ(MD5Util::GetMD5ForFile(path), "900150983cd24fb0d6963f7d28e17f72");
     std::filesystem::remove(path);
-    EXPECT_THROW(MD5Util::GetMD5ForFile(path), std::filesystem::filesystem_error);
+    EXPECT_THROW(MD5Util::GetMD5ForFile(path), Engine::FileError);
 
     EXPECT_TRUE(MD5Util::EqualIgnoreCase("900150983CD24FB0D6963F7D28E17F72",
                                          "900150983cd24fb0d6963f7d28e17f72"));
@@ -182,8 +185,8 @@ TEST(KeyAsset, DefaultOperationsAndStartupCheck) {
 }
 
 TEST(CipherFileUtil, FilesHoldTheDocumentedForms) {
-    const auto dir = std::filesystem::temp_directory_path() / "cipher_file_util_test";
-    std::filesystem::create_directories(dir);
+    FrameworkTest::TempDir temp;
+    const auto& dir = temp.Path();
     const Bytes bytes = {9, 8, 7};
 
     AESFileUtil::WriteAllBytes(dir / "a.bin", bytes, kAes128, kAesIv);
@@ -205,6 +208,5 @@ TEST(CipherFileUtil, FilesHoldTheDocumentedForms) {
     DESFileUtil::DefaultDecrypt(dir / "sealed.txt", dir / "back.txt");
     std::ifstream back(dir / "back.txt");
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(back)), {}), "{\"a\":1}");
-    EXPECT_THROW(DESFileUtil::DefaultRead(dir / "missing.txt"), std::filesystem::filesystem_error);
-    std::filesystem::remove_all(dir);
+    EXPECT_THROW(DESFileUtil::DefaultRead(dir / "missing.txt"), Engine::FileError);
 }

@@ -1,0 +1,45 @@
+// The current language and its culture. Setting the language also sets the
+// process-wide number culture (Part of every text the game shows: lookups,
+// value texts, typed input), en-US for a language without one. Main thread.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "framework/localization/language_enum.h"
+
+namespace ZPlugin::Localization {
+
+class Localization {
+public:
+    using LanguageChange = std::function<void(LanguageEnum old, LanguageEnum newer)>;
+
+    /// The current language; unkonwn until Init.
+    static LanguageEnum Language();
+    /// Sets the language (an undefined value counts as unkonwn), logs
+    /// "设置语言:" + its name, sets the number culture and raises
+    /// OnLanguageChanged, also when the value did not change.
+    static void Init(LanguageEnum lang);
+
+    /// The language to use when no choice is stored: "language.txt" among the
+    /// streaming assets (a downloaded file named "language" wins), else the
+    /// device language.
+    static LanguageEnum SystemLang();
+    /// The device language as the game's languages (unkonwn for others), from
+    /// a locale tag such as "zh_TW.UTF-8", "zh-Hant" or "pt_BR".
+    static LanguageEnum FromLocaleTag(std::string_view tag);
+
+    /// The folder of a language: its name and "/", empty for unkonwn.
+    static std::string LanguagePath(LanguageEnum lang);
+    /// The folder of the current language.
+    static std::string CurrentPath() { return LanguagePath(Language()); }
+    /// CurrentPath() + path.
+    static std::string ConvertAssetPath(std::string_view path);
+
+    /// Adds a listener of language changes; returns a token for RemoveListener.
+    static int AddLanguageChanged(LanguageChange listener);
+    static void RemoveLanguageChanged(int token);
+};
+
+}  // namespace ZPlugin::Localization

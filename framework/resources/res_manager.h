@@ -1,0 +1,100 @@
+// The asset loader under UResources: files downloaded by the patch updater
+// override the built-in store. A downloaded file named after an asset path
+// ("UI/Shop" -> "UI_!_Shop", the download folder is flat) is a bundle that
+// holds that asset; once such a file exists there is no fall-back to the
+// built-in asset. Assets taken from bundles are cached by path until the
+// next scene load (plus one frame); built-in results are never cached here.
+// Concurrent async loads of one path are merged into one. Main thread only.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/asset.h"
+#include "framework/resources/typed_loads.h"
+
+namespace Engine {
+class AssetBundle;
+class AssetStore;
+}  // namespace Engine
+
+namespace ZPlugin::Update {
+
+using SceneCallback = std::function<void(bool)>;
+
+class ResManager {
+public:
+    static constexpr std::string_view DOWNLOAD_DIR_NAME = "/Update/";
+    static constexpr std::string_view DIR_SPLIT = "_!_";
+
+    ResManager();
+    ~ResManager();
+    ResManager(const ResManager&) = delete;
+    ResManager& operator=(const ResManager&) = delete;
+
+    /// The live instance, made on first use.
+    static ResManager& Ins();
+    /// The instance if one exists, else null (never makes one).
+    static ResManager* Existing();
+    /// The download folder: the persistent data folder + "/Update/".
+    static std::filesystem::path FullDownloadDir();
+    /// The download-folder file name of an asset path ("/" -> "_!_").
+    static std::string DownloadName(std::string_view path);
+
+    /// Forgets every cache and queue and lists the download folder again
+    /// (creating it when missing). The updater calls it after changing files.
+    void ReadDownloadDir();
+
+    /// The asset at `path` of `type`: cached, else from the downloaded file
+    /// (nothing when the file is not a bundle holding it), else built-in.
+    std::shared_ptr<const Engine::Asset> Load(std::string_view path, const Engine::AssetType& type);
+    /// The same, completed on the load queue; requests for one path merge.
+    void LoadAsync(std::string_view path, const Engine::AssetType& type, AssetCallback onDone);
+
+    /// The downloaded file named exactly `name`, if any.
+    std::optional<std::filesystem::path> ReqFile(std::string_view name) const;
+
+    /// The URL of a streaming asset: a downloaded file named after its stem
+    /// wins ("language.txt" -> "language"), else the streaming-assets folder.
+    std::string GetUpdatedStreamingAssetPath(std::string_view path) const;
+
+    /// Makes a scene from a downloaded bundle named `path` loadable; true when
+    /// the scene can be loaded now.
+    bool ReqScene(std::string_view path);
+    void ReqSceneAsync(std::string_view path, SceneCallback onDone);
+    /// The bundle that made a scene loadable, or null.
+    std::shared_ptr<Engine::AssetBundle> SceneBundle(std::string_view sceneName) const;
+
+    /// After a scene load: scene bundles are unloaded now, and the caches are
+    /// emptied one frame later (ClearSceneCaches, called by that frame).
+    void OnSceneLoaded();
+    void ClearSceneCaches();
+
+    /// Number of assets cached from bundles (tests and diagnostics).
+    std::size_t CachedCount() const;
+
+    /// Test seam: the built-in store to read (null: the main one).
+    static void UseBuiltInStore(const Engine::AssetStore* store);
+    /// Test seam: whether a scene of that name can be loaded (null: built-in
+    /// scenes folder or a kept scene bundle).
+    static void UseSceneProbe(std::function<bool(std::string_view)> probe);
+
+private:
+    struct State;
+    struct AssetLoad;
+    struct SceneLoad;
+
+    static bool CanLoadScene(const State& s, std::string_view name);
+    static void FinishAssetLoad(State* s, const std::shared_ptr<AssetLoad>& load,
+                                std::shared_ptr<const Engine::Asset> asset);
+
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace ZPlugin::Update

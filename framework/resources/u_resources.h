@@ -1,0 +1,37 @@
+// The one asset entry point of game code: a downloaded patch file first,
+// then the built-in store (see ResManager).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "framework/resources/res_manager.h"
+#include "framework/resources/typed_loads.h"
+
+namespace ZPlugin::Update {
+
+struct UResources : TypedLoads<UResources> {
+    using TypedLoads::Load;
+    using TypedLoads::LoadAsync;
+
+    static std::shared_ptr<const Engine::Asset> Load(std::string_view path,
+                                                     const Engine::AssetType& type) {
+        return ResManager::Ins().Load(path, type);
+    }
+    static void LoadAsync(std::string_view path, const Engine::AssetType& type,
+                          AssetCallback onDone) {
+        ResManager::Ins().LoadAsync(path, type, std::move(onDone));
+    }
+
+    /// The downloaded file named exactly `path` (no "_!_" conversion).
+    static std::optional<std::filesystem::path> ReqFile(std::string_view path) {
+        return ResManager::Ins().ReqFile(path);
+    }
+    static bool ReqScene(std::string_view path) { return ResManager::Ins().ReqScene(path); }
+    static void ReqSceneAsync(std::string_view path, SceneCallback onDone) {
+        ResManager::Ins().ReqSceneAsync(path, std::move(onDone));
+    }
+};
+
+}  // namespace ZPlugin::Update

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/platform/asset_store.h"
+#include "engine/platform/bundle_writer.h"
+#include "engine/platform/data_paths.h"
+#include "engine/platform/file_system.h"
+#include "engine/platform/load_queue.h"
+#include "framework/resources/res_manager.h"
+#include "framework/resources/u_resources.h"
+#include "tests/framework/support/temp_dir.h"
+
+using namespace ZPlugin::Update;
+using Engine::TextAsset;
+
+namespace {
+
+// A built-in store and a download folder in a fresh temporary folder.
+class ResManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = temp_.Path();
+        Engine::FileSystem::CreateDirectories(root_ / "res" / "UI");
+        Engine::FileSystem::WriteAllText(root_ / "res" / "UI" / "Shop.txt", "built-in shop");
+        Engine::FileSystem::WriteAllText(root_ / "res" / "UI" / "Tip.txt", "built-in tip");
+        Engine::DataPaths::SetPersistentDataPath(root_ / "data");
+        store_ = std::make_unique<Engine::AssetStore>(root_ / "res");
+        ResManager::UseBuiltInStore(store_.get());
+    }
+    void TearDown() override {
+        manager_.reset();
+        ResManager::UseBuiltInStore(nullptr);
+    }
+
+    ResManager& Manager() {
+        if (!manager_) manager_ = std::make_unique<ResManager>();
+        return *manager_;
+    }
+    // A patch file in the download folder holding one text asset.
+    void WritePatch(std::string_view fileName, std::string_view assetName, std::string_view text) {
+        Engine::BundleWriter writer;
+        writer.AddAsset(assetName, "txt", text);
+        Engine::FileSystem::CreateDirectories(ResManager::FullDownloadDir());
+        Engine::FileSystem::WriteAllText(ResManager::FullDownloadDir() / fileName, writer.Build());
+    }
+    static std::string TextOf(const std::shared_ptr<const Engine::Asset>& asset) {
+        auto text = Engine::AssetCast<TextAsset>(asset);
+        return text ? text->Text() : "<none>";
+    }
+    static void Poll(int times = 4) {
+        for (int i = 0; i < times; ++i)
+            Engine::LoadQueue::Main().Poll();
+    }
+
+    FrameworkTest::TempDir temp_;
+    std::filesystem::path root_;
+    std::unique_ptr<Engine::AssetStore> store_;
+    std::unique_ptr<ResManager> manager_;
+};
+
+}  // namespace
+
+TEST_F(ResManagerTest, FirstUseCreatesTheDownloadFolderAndLoadsBuiltIn) {
+    EXPECT_FALSE(std::filesystem::exists(ResManager::FullDownloadDir()));
+    EXPECT_EQ(TextOf(Manager().Load("UI/Shop", Engine::AssetTypeOf<TextAsset>())), "built-in shop");
+    EXPECT_TRUE(std::filesystem::is_directory(ResManager::FullDownloadDir()));
+    EXPECT_EQ(Manager().CachedCount(), 0u);  // built-in results are never cached here
+    EXPECT_EQ(Manager().Load("UI/Missing", Engine::AssetTypeOf<TextAsset>()), nullptr);
+}
+
+TEST_F(ResManagerTest, PatchFileWinsAndIsCachedUntilAfterTheNextScene) {
+    WritePatch("UI_!_Shop", "Shop", "patched shop");
+    ResManager& m = Manager();
+    const auto first = m.Load("UI/Shop", Engine::AssetTypeOf<TextAsset>());
+    EXPECT_EQ(TextOf(first), "patched shop");
+    EXPECT_EQ(TextOf(m.Load("UI/Tip", Engine::AssetTypeOf<TextAsset>())), "built-in tip");
+    // The cache key is the path alone: another type gets the same object.
+    EXPECT_EQ(m.Load("UI/Shop", Engine::AssetTypeOf<Engine::Asset>()), first);
+
+    WritePatch("UI_!_Shop", "Shop", "second patch");  // not read while cached
+    EXPECT_EQ(m.Load("UI/Shop", Engine::AssetTypeOf<TextAsset>()), first);
+    m.OnSceneLoaded();
+    m.ClearSceneCaches();  // one frame after the scene load
+    EXPECT_EQ(TextOf(m.Load("UI/Shop", Engine::AssetTypeOf<TextAsset>())), "second patch");
+}
+
+TEST_F(ResManagerTest, BadOrIncompletePatchesGiveNothingWithoutFallBack) {
+    WritePatch("UI_!_Shop", "Other", "wrong asset");
+    Engine::FileSystem::CreateDirectories(ResManager::FullDownloadDir());
+    Engine::FileSystem::WriteAllText(ResManager::FullDownloadDir() / "UI_!_Tip", "garbage bytes");
+    Engine::Log::Capture log;
+    ResManager& m = Manager();
+    EXPECT_EQ(m.Load("UI/Shop", Engine::AssetTypeOf<TextAsset>()), nullptr);
+    EXPECT_EQ(m.Load("UI/Tip", Engine::AssetTypeOf<TextAsset>()), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "UI_!_Tip"));
+
+    int calls = 0;
+    m.LoadAsync("UI/Tip", Engine::AssetTypeOf<TextAsset>(), [&](auto asset) {
+        EXPECT_EQ(asset, nullptr);
+        ++calls;
+    });
+    Poll();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ResManagerTest, ConcurrentAsyncLoadsOfOnePathMerge) {
+    WritePatch("UI_!_Shop", "Shop", "patched shop");
+    ResManager& m = Manager();
+    std::vector<std::pair<int, std::shared_ptr<const Engine::Asset>>> got;
+    m.LoadAsync("UI/Shop", Engine::AssetTypeOf<TextAsset>(),
+                [&](auto a) { got.emplace_back(1, a); });
+    m.LoadAsync("UI/Shop", Engine::AssetTypeOf<Engine::Asset>(),
+                [&](auto a) { got.emplace_back(2, a); });
+    m.LoadAsync("UI/Shop", Engine::AssetTypeOf<TextAsset>(), {});  // an empty callback is skipped
+    EXPECT_TRUE(got.empty());
+    Poll();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].first, 1);
+    EXPECT_EQ(got[1].first, 2);
+    EXPECT_EQ(got[0].second, got[1].second);
+    EXPECT_EQ(TextOf(got[0].second), "patched shop");
+    EXPECT_EQ(m.CachedCount(), 1u);
+    // Cached now: answered at once.
+    bool immediate = false;
+    m.LoadAsync("UI/Shop", Engine::AssetTypeOf<TextAsset>(),
+                [&](auto a) { immediate = a == got[0].second; });
+    EXPECT_TRUE(immediate);
+}
+
+TEST_F(ResManagerTest, RescanDuringAnAsyncLoad) {
+    WritePatch("UI_!_Shop", "Shop", "old patch");
+    ResManager& m = Manager();
+    std::string before, after;
+    m.LoadAsync("UI/Shop", Engine::AssetTypeOf<TextAsset>(), [&](auto a) { before = TextOf(a); });
+    WritePatch("UI_!_Shop", "Shop", "new patch");
+    m.ReadDownloadDir();
+    m.LoadAsync("UI/Shop", Engine::AssetTypeOf<TextAsset>(), [&](auto a) { after = TextOf(a); });
+    Poll();
+    EXPECT_EQ(before, "old patch");  // the overtaken load still answers its caller
+    EXPECT_EQ(after, "new patch");   // a request after the rescan loads the new file
+    EXPECT_EQ(TextOf(m.Load("UI/Shop", Engine::AssetTypeOf<TextAsset>())), "new patch");
+}
+
+TEST_F(ResManagerTest, UResourcesTypedLoadsAndNames) {
+    WritePatch("UI_!_Shop", "Shop", "patched shop");
+    manager_ = std::make_unique<ResManager>();  // becomes the instance UResources uses
+    EXPECT_EQ(UResources::Load<TextAsset>("UI/Shop")->Text(), "patched shop");
+    EXPECT_EQ(UResources::Load<TextAsset>("UI/Nothing"), nullptr);
+    EXPECT_EQ(ResManager::DownloadName("Effects/Boom"), "Effects_!_Boom");
+    EXPECT_TRUE(UResources::ReqFile("UI_!_Shop").has_value());
+    EXPECT_FALSE(UResources::ReqFile("UI/Shop").has_value());
+
+    std::string got;
+    UResources::LoadAsync<TextAsset>(
+        "UI/Tip", std::function<void(std::shared_ptr<const TextAsset>)>(
+                      [&](std::shared_ptr<const TextAsset> t) { got = t->Text(); }));
+    Poll();
+    EXPECT_EQ(got, "built-in tip");
+}
+
+TEST_F(ResManagerTest, StreamingAssetPathPrefersADownloadedStem) {
+    ResManager& m = Manager();
+    EXPECT_EQ(m.GetUpdatedStreamingAssetPath("language.txt"),
+              "file://" + (Engine::DataPaths::StreamingAssetsPath() / "language.txt").string());
+    Engine::FileSystem::WriteAllText(ResManager::FullDownloadDir() / "language", "en");
+    m.ReadDownloadDir();
+    EXPECT_EQ(m.GetUpdatedStreamingAssetPath("language.txt"),
+              "file://" + (ResManager::FullDownloadDir() / "language").string());
+}
+
+TEST_F(ResManagerTest, ScenesFromDownloadedBundles) {
+    Engine::BundleWriter writer;
+    writer.AddScene("Scenes/Bonus.json", "json", "{}");
+    Engine::FileSystem::CreateDirectories(ResManager::FullDownloadDir());
+    Engine::FileSystem::WriteAllText(ResManager::FullDownloadDir() / "Bonus", writer.Build());
+    Engine::FileSystem::WriteAllText(ResManager::FullDownloadDir() / "Broken", "not a bundle");
+    ResManager& m = Manager();
+    EXPECT_TRUE(m.ReqScene("Bonus"));
+    EXPECT_NE(m.SceneBundle("Bonus"), nullptr);
+    EXPECT_FALSE(m.ReqScene("Broken"));
+    EXPECT_FALSE(m.ReqScene("Nowhere"));
+    m.ClearSceneCaches();
+    std::vector<bool> answers;
+    m.ReqSceneAsync("Bonus", [&](bool ok) { answers.push_back(ok); });
+    m.ReqSceneAsync("Bonus", [&](bool ok) { answers.push_back(ok); });
+    Poll();
+    EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+}
