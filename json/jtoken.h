@@ -384,6 +384,7 @@ public:
     std::string AsString() const override { return value_; }
     std::optional<std::string> GetString() const override { return value_; }
     std::string OptString(std::string_view) const override { return value_; }
+    using JToken::OptString;
     int32_t OptInt(int32_t def) const override;
     int64_t OptLong(int64_t def) const override;
     float OptFloat(float def) const override;
@@ -412,6 +413,7 @@ public:
     std::optional<bool> GetBool() const override { return value_; }
     bool OptBool(bool) const override { return value_; }
     std::string OptString(std::string_view) const override { return ToString(); }
+    using JToken::OptString;
 
 private:
     explicit JBool(bool v) : JValue(JType::Bool), value_(v) {}
@@ -445,6 +447,7 @@ public:
     std::optional<double> GetDouble() const override { return static_cast<double>(value_); }
     double OptDouble(double) const override { return static_cast<double>(value_); }
     std::string OptString(std::string_view) const override { return ToString(); }
+    using JToken::OptString;
 
 protected:
     explicit JNumber(N v) : JValue(JType::Number), value_(v) {}
@@ -539,6 +542,7 @@ public:
     JCollectionPtr AsCollection() const override { return Self<JCollection>(); }
     JCollectionPtr GetCollection() const override { return Self<JCollection>(); }
     JCollectionPtr OptCollection(JCollectionPtr) const override { return Self<JCollection>(); }
+    using JToken::OptCollection;
 
 protected:
     using JToken::JToken;
@@ -593,6 +597,7 @@ public:
     JObjectPtr AsObject() const override { return Self<JObject>(); }
     JObjectPtr GetObject() const override { return Self<JObject>(); }
     JObjectPtr OptObject(JObjectPtr) const override { return Self<JObject>(); }
+    using JToken::OptObject;
 
     /// Enumeration yields the member tokens in position order.
     class const_iterator {
@@ -754,6 +759,7 @@ public:
     JArrayPtr AsArray() const override { return Self<JArray>(); }
     JArrayPtr GetArray() const override { return Self<JArray>(); }
     JArrayPtr OptArray(JArrayPtr) const override { return Self<JArray>(); }
+    using JToken::OptArray;
 
     std::vector<JTokenPtr>::const_iterator begin() const { return items_.begin(); }
     std::vector<JTokenPtr>::const_iterator end() const { return items_.end(); }

@@ -1,0 +1,312 @@
+#include "json/json_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "json/jtoken.h"
+
+namespace {
+
+using namespace ZPlugin::Data::Json;
+
+// What Parse makes of a text: "null" (no token), "Object ..."/"Array ..." with the compact
+// text, or "error: <message>".
+std::string Outcome(std::string_view text) {
+    try {
+        JTokenPtr t = JToken::Parse(text);
+        if (!t) return "null";
+        return std::string(JTypeName(t->Type())) + " " + t->ToString();
+    } catch (const JsonException& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+TEST(JsonParse, GrammarTable) {
+    const std::string end = "error: Invalid character '\uFFFF' in input string";
+    struct Case {
+        std::string text;
+        std::string outcome;
+    } cases[] = {
+        // absent results
+        {"", "null"},
+        {" \t\r\n", "null"},
+        {"/* only */ // comments", "null"},
+        {"123", "null"},
+        // containers
+        {"{}", "Object {}"},
+        {"[]", "Array []"},
+        {" [1, 2.5, \"x\", true, false, null, {}, []] ",
+         "Array [1,2.5,\"x\",true,false,null,{},[]]"},
+        {"{\"a\":1,\"b\":2,\"a\":3}", "Object {\"a\":3,\"b\":2}"},
+        // leniencies: comments, single quotes, escapes, raw control characters, 1e+
+        {"/*x**/{/*y*/\"a\"//z\n:1}", "Object {\"a\":1}"},
+        {"{'k':'say \"hi\"', \"q\":'it\\'s'}", "Object {\"k\":\"say \\\"hi\\\"\",\"q\":\"it's\"}"},
+        {"[\"\\u0041\\/\\b\\f\\n\\r\\t\"]", "Array [\"A/\\b\\f\\n\\r\\t\"]"},
+        {"[\"a\tb\nc\"]", "Array [\"a\\tb\\nc\"]"},
+        {"[1e+,2e-]", "Array [0,0]"},
+        // one token after the document is read, and must lex
+        {"{} [", "Object {}"},
+        {"{} 5", "Object {}"},
+        {"{}{\"a\":1}", "Object {}"},
+        {"{} \"open", "Object {}"},
+        {"{} x", "error: Invalid character 'x' in input string"},
+        {"{}0", end},
+        {"{}tr", end},
+        // tokens the grammar does not allow
+        {"123 ", "error: Invalid token 'Number' in input string"},
+        {"true", "error: Invalid token 'True' in input string"},
+        {"null ", "error: Invalid token 'Null' in input string"},
+        {"\"s\"", "error: Invalid token '34' in input string"},
+        {"{\"a\":1,}", "error: Invalid token '125' in input string"},
+        {"[1,]", "error: Invalid token '93' in input string"},
+        {"[,]", "error: Invalid token '44' in input string"},
+        {"{\"a\" 1}", "error: Invalid token 'Number' in input string"},
+        {"{1 :2}", "error: Invalid token 'Number' in input string"},
+        {"{1:2}", "error: Invalid character ':' in input string"},
+        {"[1}", "error: Invalid token '125' in input string"},
+        {"{\"a\":1]", "error: Invalid token '93' in input string"},
+        {"[1 2]", "error: Invalid token 'Number' in input string"},
+        // the input ends inside a document
+        {"{\"a\":1", "error: Input doesn't evaluate to proper JSON text"},
+        {"[1", "error: Input doesn't evaluate to proper JSON text"},
+        {"[\"open", "error: Input doesn't evaluate to proper JSON text"},
+        {"[\"\\u00", "error: Input doesn't evaluate to proper JSON text"},
+        {"[/* open", "error: Input doesn't evaluate to proper JSON text"},
+        // characters the lexer rejects
+        {"0", end},
+        {"[0", end},
+        {"[-", end},
+        {"[tru", end},
+        {"[1.", end},
+        {"[\"\\", end},
+        {"/", end},
+        {"[1x]", "error: Invalid character 'x' in input string"},
+        {"[-,1]", "error: Invalid character ',' in input string"},
+        {"[01]", "error: Invalid character '1' in input string"},
+        {"[.5]", "error: Invalid character '.' in input string"},
+        {"[1.]", "error: Invalid character ']' in input string"},
+        {"[1e]", "error: Invalid character ']' in input string"},
+        {"[1/*c*/]", "error: Invalid character '/' in input string"},
+        {"[truex]", "error: Invalid character 'x' in input string"},
+        {"[True]", "error: Invalid character 'T' in input string"},
+        {"[\"\\x\"]", "error: Invalid character 'x' in input string"},
+        {"[\"\\u12G4\"]", "error: Invalid character 'G' in input string"},
+        {"[/x]", "error: Invalid character 'x' in input string"},
+        {"{a:1}", "error: Invalid character 'a' in input string"},
+        // whole code points in the message; ill-formed UTF-8 as U+FFFD
+        {"[\u00A01]", "error: Invalid character '\u00A0' in input string"},
+        {"[\U0001F600]", "error: Invalid character '\U0001F600' in input string"},
+        {"[\xFF]", "error: Invalid character '\uFFFD' in input string"},
+        {"\xEF\xBB\xBF{}", "error: Invalid character '\uFEFF' in input string"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Outcome(c.text), c.outcome) << "text: " << c.text;
+}
+
+enum class Cls { Int, Long, Float, Double };
+
+Cls ClassOf(const JTokenPtr& t) {
+    if (dynamic_cast<JInt*>(t.get())) return Cls::Int;
+    if (dynamic_cast<JLong*>(t.get())) return Cls::Long;
+    if (dynamic_cast<JFloat*>(t.get())) return Cls::Float;
+    EXPECT_NE(dynamic_cast<JDouble*>(t.get()), nullptr);
+    return Cls::Double;
+}
+
+TEST(JsonParse, NumberTable) {
+    struct Case {
+        const char* text;
+        Cls cls;
+        double value;  // as AsDouble gives it
+    } cases[] = {
+        {"0", Cls::Int, 0},
+        {"-0", Cls::Int, 0},
+        {"2147483647", Cls::Int, 2147483647.0},
+        {"-2147483648", Cls::Int, -2147483648.0},
+        {"2147483648", Cls::Long, 2147483648.0},
+        {"9223372036854775807", Cls::Long, 9223372036854775807.0},
+        {"-9223372036854775808", Cls::Long, -9223372036854775808.0},
+        {"-9223372036854775809", Cls::Int, 0},
+        {"9223372036854775808", Cls::Double, 9223372036854775808.0},
+        {"18446744073709551615", Cls::Double, 18446744073709551615.0},
+        {"18446744073709551616", Cls::Int, 0},
+        {"99999999999999999999", Cls::Int, 0},
+        {"12.99", Cls::Float, double(12.99f)},
+        {"1.0", Cls::Float, 1},
+        {"1e2", Cls::Float, 100},
+        {"1E-2", Cls::Float, double(0.01f)},
+        {"-0.0", Cls::Float, -0.0},
+        {"1e-400", Cls::Float, 0},
+        {"3.4028235e38", Cls::Float, double(FLT_MAX)},
+        {"3.5e38", Cls::Double, 3.5e38},
+        {"1e39", Cls::Double, 1e39},
+        {"1.7976931348623157e308", Cls::Double, DBL_MAX},
+        {"1e400", Cls::Int, 0},
+        {"-1e400", Cls::Int, 0},
+        {"1e+", Cls::Int, 0},
+    };
+    for (const auto& c : cases) {
+        JTokenPtr a = JToken::Parse(std::string("[") + c.text + "]");
+        ASSERT_TRUE(a) << c.text;
+        JTokenPtr n = (*a)[0];
+        EXPECT_EQ(ClassOf(n), c.cls) << c.text;
+        EXPECT_EQ(n->AsDouble(), c.value) << c.text;
+        EXPECT_EQ(std::signbit(n->AsDouble()), std::signbit(c.value)) << c.text;
+    }
+    // A fraction reads as a float, so a double reader sees the float widened.
+    EXPECT_EQ(JToken::Parse("[12.99]")->Get("0")->AsDouble(), 12.989999771118164);
+}
+
+TEST(JsonParse, EntryPointsByKind) {
+    EXPECT_FALSE(JObject::Parse("[1]"));
+    EXPECT_EQ(JObject::OptParse("[1]")->Count(), 0);
+    JObjectPtr def = JObject::New();
+    EXPECT_EQ(JObject::OptParse("{bad", def).get(), def.get());
+    EXPECT_EQ(JObject::OptParse("{\"a\":1}", def)->Get("a")->AsInt(), 1);
+    EXPECT_FALSE(JArray::Parse("{}"));
+    EXPECT_EQ(JArray::OptParse("{}")->Count(), 0);
+    EXPECT_EQ(JArray::Parse("[1,2]")->Count(), 2);
+    // OptParse keeps an absent result absent: the default is for failures only.
+    JTokenPtr fallback = JArray::New();
+    EXPECT_FALSE(JToken::OptParse("5", fallback));
+    EXPECT_EQ(JToken::OptParse("5 ", fallback).get(), fallback.get());
+    EXPECT_THROW(JObject::Parse("{\"a\":"), JsonException);
+}
+
+std::string NestedObjects(int depth) {
+    std::string s;
+    for (int i = 1; i < depth; ++i)
+        s += "{\"k\":";
+    s += "{}";
+    s += std::string(static_cast<std::size_t>(depth - 1), '}');
+    return s;
+}
+
+TEST(JsonParse, NestingIsBounded) {
+    std::string ok = std::string(1000, '[') + std::string(1000, ']');
+    JTokenPtr t = JToken::Parse(ok);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->ToString(), ok);
+    std::string deep = std::string(1001, '[') + std::string(1001, ']');
+    try {
+        JToken::Parse(deep);
+        FAIL() << "1,001 levels parsed";
+    } catch (const JsonException& e) {
+        EXPECT_STREQ(e.what(), "Input nesting too deep in input string");
+    }
+    EXPECT_TRUE(JToken::Parse(NestedObjects(1000)));
+    EXPECT_THROW(JToken::Parse(NestedObjects(1001)), JsonException);
+    // A hostile depth fails the same way instead of exhausting the stack.
+    EXPECT_THROW(JToken::Parse(std::string(1 << 20, '[')), JsonException);
+}
+
+TEST(JsonParse, SurrogatesAndUtf8) {
+    struct Case {
+        const char* text;
+        std::string value;
+    } cases[] = {
+        {"[\"\\uD83D\\uDE00\"]", "\U0001F600"},                // a pair joins into one code point
+        {"[\"\\uD800x\"]", "\xED\xA0\x80x"},                   // unpaired high unit kept alone
+        {"[\"\\uDC00\\uD800\"]", "\xED\xB0\x80\xED\xA0\x80"},  // wrong order: two units
+        {"[\"\\uD800\\u0041\"]",
+         "\xED\xA0\x80"
+         "A"},
+        {"[\"\xC3\xA9\xE4\xB8\xAD\"]", "\xC3\xA9\xE4\xB8\xAD"},  // valid UTF-8 kept
+        {"[\"a\xFF"
+         "b\"]",
+         "a\uFFFD"
+         "b"},                                         // ill-formed bytes replaced
+        {"[\"\xED\xA0\x80\"]", "\uFFFD\uFFFD\uFFFD"},  // raw surrogate bytes are ill-formed
+        {"[\"\xE4\xB8\"]", "\uFFFD"},                  // truncated sequence
+    };
+    for (const auto& c : cases) {
+        JTokenPtr t = JToken::Parse(c.text);
+        ASSERT_TRUE(t) << c.text;
+        EXPECT_EQ((*t)[0]->AsString(), c.value) << c.text;
+    }
+}
+
+TEST(JsonReader, PullTokensAndValues) {
+    JsonReader r("{\"a\":[1,2.5,\"x\",true,null,3000000000],'b':{}} [7]");
+    struct Step {
+        JsonToken token;
+        JScalar value;
+    } steps[] = {
+        {JsonToken::ObjectStart, {}},
+        {JsonToken::PropertyName, std::string("a")},
+        {JsonToken::ArrayStart, {}},
+        {JsonToken::Int, int32_t(1)},
+        {JsonToken::Float, 2.5f},
+        {JsonToken::String, std::string("x")},
+        {JsonToken::Boolean, true},
+        {JsonToken::Null, {}},
+        {JsonToken::Long, int64_t(3000000000)},
+        {JsonToken::ArrayEnd, {}},
+        {JsonToken::PropertyName, std::string("b")},
+        {JsonToken::ObjectStart, {}},
+        {JsonToken::ObjectEnd, {}},
+        {JsonToken::ObjectEnd, {}},
+    };
+    for (const auto& s : steps) {
+        ASSERT_TRUE(r.Read());
+        EXPECT_EQ(r.Token(), s.token);
+        EXPECT_EQ(r.Value(), s.value);
+    }
+    EXPECT_TRUE(r.EndOfJson());
+    EXPECT_FALSE(r.EndOfInput());
+    // a second text in the same input
+    ASSERT_TRUE(r.Read());
+    EXPECT_EQ(r.Token(), JsonToken::ArrayStart);
+    EXPECT_FALSE(r.EndOfJson());
+    ASSERT_TRUE(r.Read());
+    EXPECT_EQ(r.Value(), JScalar(int32_t(7)));
+    ASSERT_TRUE(r.Read());
+    EXPECT_EQ(r.Token(), JsonToken::ArrayEnd);
+    EXPECT_TRUE(r.EndOfInput());
+    EXPECT_FALSE(r.Read());
+    EXPECT_EQ(r.Token(), JsonToken::ArrayEnd);  // a failed Read leaves the last token
+}
+
+TEST(JsonReader, UnsignedLongTokenAndTextReader) {
+    StringReader source("[18446744073709551615]");
+    JsonReader r(&source);
+    ASSERT_TRUE(r.Read());
+    ASSERT_TRUE(r.Read());
+    EXPECT_EQ(r.Token(), JsonToken::Long);
+    EXPECT_EQ(r.Value(), JScalar(uint64_t(18446744073709551615ull)));
+    EXPECT_THROW(JsonReader(static_cast<TextReader*>(nullptr)), std::invalid_argument);
+}
+
+TEST(JsonReader, LeniencySwitches) {
+    auto fails = [](const char* text, bool comments, bool quotes) -> std::string {
+        JsonReader r{std::string(text)};
+        r.SetAllowComments(comments);
+        r.SetAllowSingleQuotedStrings(quotes);
+        try {
+            while (r.Read()) {
+            }
+            return "";
+        } catch (const JsonException& e) {
+            return e.what();
+        }
+    };
+    EXPECT_EQ(fails("[/*x*/1]", true, true), "");
+    EXPECT_EQ(fails("[/*x*/1]", false, true), "Invalid character '/' in input string");
+    EXPECT_EQ(fails("['a']", true, true), "");
+    EXPECT_EQ(fails("['a']", true, false), "Invalid character ''' in input string");
+}
+
+TEST(JsonReader, ErrorsSurfaceOneTokenAhead) {
+    // The read that returns a token has already lexed the next one.
+    JsonReader bad(std::string("[1x]"));
+    EXPECT_THROW(bad.Read(), JsonException);
+    JsonReader open(std::string("[true"));
+    ASSERT_TRUE(open.Read());
+    EXPECT_THROW(open.Read(), JsonException);  // true, but the input ends inside the array
+}
+
+}  // namespace
