@@ -31,7 +31,7 @@ public:
 class AssetBundle;
 
 /// An asynchronous bundle open.
-class BundleRequest : public AsyncOperation {
+class BundleRequest : public AsyncLoad {
 public:
     /// The bundle, or null when the bytes were not one (Error() says why).
     const std::shared_ptr<AssetBundle>& GetBundle() const { return bundle_; }

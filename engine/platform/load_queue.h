@@ -18,12 +18,12 @@
 
 namespace Engine {
 
-/// A load in flight; routines wait on IsDone().
-class AsyncOperation {
+/// A load in flight; routines wait for it (WaitFor) like for any other operation.
+class AsyncLoad {
 public:
-    virtual ~AsyncOperation() = default;
+    virtual ~AsyncLoad() = default;
     /// True once the load finished (successfully or not) and its completion ran.
-    bool IsDone() const { return done_; }
+    bool isDone() const { return done_; }
     /// Empty on success, else what went wrong.
     const std::string& Error() const { return error_; }
 
@@ -39,7 +39,7 @@ private:
 };
 
 /// An asynchronous asset load: the asset (null when there was none of the type asked for).
-class AssetRequest : public AsyncOperation {
+class AssetRequest : public AsyncLoad {
 public:
     const std::shared_ptr<const Asset>& GetAsset() const { return asset_; }
     /// The asset as a T (InvalidCastError for another type).

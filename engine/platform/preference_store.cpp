@@ -1,5 +1,7 @@
 #include "engine/platform/preference_store.h"
 
+#include <atomic>
+
 #include "engine/core/log.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/file_system.h"
@@ -177,9 +179,18 @@ bool PreferenceStore::SaveIfDirty() {
     }
 }
 
+namespace {
+std::atomic<PreferenceStore*> mainStore{nullptr};
+}
+
 PreferenceStore& PreferenceStore::Main() {
     static PreferenceStore store(DataPaths::PersistentDataPath() / "prefs.json");
+    mainStore.store(&store);
     return store;
+}
+
+PreferenceStore* PreferenceStore::MainIfOpen() {
+    return mainStore.load();
 }
 
 }  // namespace Engine

@@ -50,6 +50,8 @@ public:
 
     /// The store in the persistent data folder ("prefs.json"), opened on first use.
     static PreferenceStore& Main();
+    /// The main store if something opened it already, else null.
+    static PreferenceStore* MainIfOpen();
 
 private:
     using Value = std::variant<std::string, std::int32_t, float>;

@@ -140,12 +140,12 @@ TEST(AssetBundle, AsyncOpenAndLoadCompleteAtThePoll) {
         SampleBundle(), [&](auto b) { opened = b; }, Engine::AssetLoaderRegistry::Main(), queue);
     auto bad =
         AssetBundle::LoadFromMemoryAsync("garbage", {}, Engine::AssetLoaderRegistry::Main(), queue);
-    EXPECT_FALSE(good->IsDone());
+    EXPECT_FALSE(good->isDone());
     queue.Poll();
-    ASSERT_TRUE(good->IsDone());
+    ASSERT_TRUE(good->isDone());
     EXPECT_EQ(good->GetBundle(), opened);
     ASSERT_NE(opened, nullptr);
-    EXPECT_TRUE(bad->IsDone());
+    EXPECT_TRUE(bad->isDone());
     EXPECT_EQ(bad->GetBundle(), nullptr);
     EXPECT_NE(bad->Error().find("not a bundle"), std::string::npos);
 
@@ -155,7 +155,7 @@ TEST(AssetBundle, AsyncOpenAndLoadCompleteAtThePoll) {
         [&](auto a) { text = a ? Engine::AssetCast<TextAsset>(a)->Text() : "null"; }, queue);
     opened->Unload();  // the bytes go; the queued load then fails cleanly
     queue.Poll();
-    EXPECT_TRUE(load->IsDone());
+    EXPECT_TRUE(load->isDone());
     EXPECT_EQ(load->GetAsset(), nullptr);
     EXPECT_NE(load->Error().find("unloaded"), std::string::npos);
     EXPECT_EQ(text, "null");

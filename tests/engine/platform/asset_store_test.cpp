@@ -115,14 +115,14 @@ TEST_F(AssetStoreTest, AsyncLoadsCompleteAtThePollInOrder) {
         store->LoadAsync("UI/Coin", AssetTypeOf<Asset>(),
                          [&](auto a) { done.push_back(a->Name()); });
     });
-    EXPECT_FALSE(first->IsDone());
+    EXPECT_FALSE(first->isDone());
     EXPECT_TRUE(done.empty());
 
     queue.Poll();
     EXPECT_EQ(done, (std::vector<std::string>{"GameBoard", "null"}));
-    EXPECT_TRUE(first->IsDone());
+    EXPECT_TRUE(first->isDone());
     EXPECT_EQ(first->As<TextAsset>()->Name(), "GameBoard");
-    EXPECT_TRUE(missing->IsDone());
+    EXPECT_TRUE(missing->isDone());
     EXPECT_EQ(missing->GetAsset(), nullptr);
     EXPECT_TRUE(missing->Error().empty());
 
@@ -139,7 +139,7 @@ TEST_F(AssetStoreTest, AsyncLoaderErrorIsLoggedAndCompletesWithNothing) {
     });
     queue.Poll();
     EXPECT_TRUE(called);
-    EXPECT_TRUE(request->IsDone());
+    EXPECT_TRUE(request->isDone());
     EXPECT_NE(request->Error().find("cannot decode"), std::string::npos);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Exception, "cannot decode UI/Broken.png"));
 }

@@ -7,7 +7,9 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/platform/data_paths.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/platform.h"
 #include "tests/engine/platform/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +152,27 @@ TEST_F(PreferenceStoreTest, FailedSaveKeepsTheChangesAndLogsOnce) {
     FileSystem::DeleteFile(tmp / "staging");
     EXPECT_TRUE(prefs.SaveIfDirty());
     EXPECT_EQ(PreferenceStore(file).GetInt("coins"), 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlatformHooks, EndOfFrameSavesTheMainStoreOnlyWhenChanged) {
+    PlatformTest::TempFolder tmp;
+    Engine::DataPaths::SetPersistentDataPath(tmp / "data");
+    Engine::Platform::SaveIfDirty();  // nothing opened the store: no file appears
+    EXPECT_FALSE(FileSystem::Exists(tmp / "data" / "prefs.json"));
+
+    Engine::PreferenceStore::Main().SetString("lang", "zh");
+    Engine::Platform::SaveIfDirty();
+    EXPECT_EQ(PreferenceStore(tmp / "data" / "prefs.json").GetString("lang"), "zh");
+    Engine::PreferenceStore::Main().SetString("lang", "en");
+    EXPECT_TRUE(Engine::Platform::SaveNow());
+    EXPECT_EQ(PreferenceStore(tmp / "data" / "prefs.json").GetString("lang"), "en");
+    // The staging folder is the data folder's, not the folder served beside it.
+    EXPECT_TRUE(FileSystem::IsDirectory(tmp / "data" / ".staging"));
+    FileSystem::SetStagingDirectory({});
 }
 
 }  // namespace
