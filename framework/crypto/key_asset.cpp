@@ -1,8 +1,11 @@
 #include "framework/crypto/key_asset.h"
 
+#include "engine/platform/asset_loader_registry.h"
+#include "engine/platform/asset_store.h"
 #include "framework/crypto/aes_util.h"
 #include "framework/crypto/crypto_error.h"
 #include "framework/crypto/des_util.h"
+#include "json/jtoken.h"
 
 namespace ZPlugin::Security {
 
@@ -61,11 +64,46 @@ std::string CheckKeyAssets() {
     return {};
 }
 
+KeyMaterial ParseKeyAsset(std::string_view jsonText) {
+    using ZPlugin::Data::Json::JObject;
+    using ZPlugin::Data::Json::JType;
+    ZPlugin::Data::Json::JObjectPtr object;
+    try {
+        object = JObject::Parse(jsonText);
+    } catch (const std::exception& e) {
+        throw CryptoError(std::string("key asset is not valid JSON: ") + e.what());
+    }
+    if (!object) throw CryptoError("key asset is not a JSON object");
+    const auto key = object->Find("key");
+    const auto iv = object->Find("iv");
+    if (!key || key->Type() != JType::String || !iv || iv->Type() != JType::String) {
+        throw CryptoError("key asset needs the text members \"key\" and \"iv\"");
+    }
+    return KeyMaterial{key->AsString(), iv->AsString()};
+}
+
 namespace {
 
-std::optional<KeyMaterial> LoadFromStore(std::string_view) {
-    return std::nullopt;
+std::optional<KeyMaterial> LoadFromStore(std::string_view name) {
+    // Both key classes share one file shape, so any key asset serves by name.
+    const auto asset = Engine::AssetStore::Main().Load<KeyAsset>(name);
+    if (!asset) return std::nullopt;
+    return asset->Material();
 }
+
+template <class T>
+void RegisterKeyLoader() {
+    Engine::AssetLoaderRegistry::Main().Register<T>({"json"}, [](const Engine::AssetSource& s) {
+        return std::make_shared<T>(ParseKeyAsset(s.bytes));
+    });
+}
+
+// Key assets load through the main registry like every other data asset.
+const bool kRegistered = [] {
+    RegisterKeyLoader<AESKeyAsset>();
+    RegisterKeyLoader<DESKeyAsset>();
+    return true;
+}();
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/asset.h"
+
 namespace ZPlugin::Security {
 
 /// A key asset's content: the key text and the IV text.
@@ -17,11 +19,41 @@ struct KeyMaterial {
     std::string iv;
 };
 
+/// The data assets themselves, as the built-in store holds them: a JSON
+/// object {"key": text, "iv": text} under "AESKey" and "DESKey". Any other
+/// member (a note) is ignored.
+class KeyAsset : public Engine::AssetOf<KeyAsset> {
+public:
+    static constexpr std::string_view kAssetTypeName = "KeyAsset";
+    explicit KeyAsset(KeyMaterial material) : material_(std::move(material)) {}
+    const KeyMaterial& Material() const { return material_; }
+
+private:
+    KeyMaterial material_;
+};
+
+class AESKeyAsset : public Engine::AssetOf<AESKeyAsset, KeyAsset> {
+public:
+    static constexpr std::string_view kAssetTypeName = "AESKey";
+    using AssetOf::AssetOf;
+};
+
+class DESKeyAsset : public Engine::AssetOf<DESKeyAsset, KeyAsset> {
+public:
+    static constexpr std::string_view kAssetTypeName = "DESKey";
+    using AssetOf::AssetOf;
+};
+
+/// Reads a key asset's JSON text; throws CryptoError when it is not an object
+/// with text members "key" and "iv".
+KeyMaterial ParseKeyAsset(std::string_view jsonText);
+
 /// Finds a key asset by resource name; nullopt when the store has none.
 using KeyAssetLoader = std::function<std::optional<KeyMaterial>(std::string_view name)>;
 
-/// Replaces where key assets come from (the built-in store by default). An
-/// empty function restores the default.
+/// Replaces where key assets come from (the built-in store by default, never
+/// the patch overlay: keys are not patchable). An empty function restores
+/// the default.
 void SetKeyAssetLoader(KeyAssetLoader loader);
 
 /// Loads the named key asset; throws KeyAssetMissing when there is none.

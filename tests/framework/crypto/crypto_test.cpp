@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/platform/data_paths.h"
 #include "engine/platform/file_system.h"
 #include "framework/crypto/aes_util.h"
 #include "framework/crypto/cipher_file_util.h"
@@ -209,4 +210,19 @@ TEST(CipherFileUtil, FilesHoldTheDocumentedForms) {
     std::ifstream back(dir / "back.txt");
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(back)), {}), "{\"a\":1}");
     EXPECT_THROW(DESFileUtil::DefaultRead(dir / "missing.txt"), Engine::FileError);
+}
+
+TEST(KeyAsset, ShippedDevelopmentKeysPassTheStartupCheck) {
+    SetKeyAssetLoader({});
+    Engine::DataPaths::SetAssetsPath(std::filesystem::path(PARKING_SOURCE_DIR) / "assets");
+    EXPECT_EQ(CheckKeyAssets(), "");
+    EXPECT_EQ(AESKey::DefaultKey().size(), 16u);
+    EXPECT_EQ(DESKey::DefaultIV().size(), 8u);
+    EXPECT_THROW(AESKey::Key("NoSuchKey"), KeyAssetMissing);
+    // The asset's JSON shape is checked.
+    EXPECT_EQ(ParseKeyAsset(R"({"key":"k","iv":"i","note":"x"})").iv, "i");
+    EXPECT_THROW(ParseKeyAsset(R"({"key":"k"})"), CryptoError);
+    EXPECT_THROW(ParseKeyAsset(R"({"key":1,"iv":"i"})"), CryptoError);
+    EXPECT_THROW(ParseKeyAsset("[]"), CryptoError);
+    EXPECT_THROW(ParseKeyAsset("{"), CryptoError);
 }
