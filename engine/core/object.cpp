@@ -1,5 +1,9 @@
 #include "engine/core/object.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -72,11 +76,18 @@ Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
 }
 
 std::string Object::TypeName() const {
-    return "Object";
+    // The compiler's name without namespaces: "Game::Car::NormalCar" reads "NormalCar".
+    int status = 0;
+    const char* raw = typeid(*this).name();
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
+    std::string full = status == 0 && demangled ? demangled.get() : raw;
+    std::size_t cut = full.rfind("::");
+    return cut == std::string::npos ? full : full.substr(cut + 2);
 }
 
 std::string Object::ToString() const {
-    return name_ + " (" + TypeName() + ")";
+    return name() + " (" + TypeName() + ")";
 }
 
 }  // namespace Engine

@@ -31,7 +31,8 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    const std::string& name() const { return name_; }
+    /// The name; a component reports the name of its object.
+    virtual const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
 
     InstanceId GetInstanceID() const {
@@ -58,6 +59,7 @@ protected:
     void MarkDead();
 
 private:
+    friend class World;
     std::string name_;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
