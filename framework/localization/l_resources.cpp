@@ -1,5 +1,6 @@
 #include "framework/localization/l_resources.h"
 
+#include "engine/platform/file_request.h"
 #include "framework/localization/localization.h"
 #include "framework/resources/u_resources.h"
 
@@ -24,6 +25,26 @@ void LResources::LoadAsync(std::string_view path, const Engine::AssetType& type,
                                       }
                                       Update::UResources::LoadAsync(plain, type, std::move(onDone));
                                   });
+}
+
+std::shared_ptr<Engine::FileRequest> LResources::LoadStreamingAsset(std::string_view path) {
+    auto request = Update::UResources::LoadStreamingAsset(Localization::ConvertAssetPath(path));
+    if (!request->Error().empty()) return Update::UResources::LoadStreamingAsset(path);
+    return request;
+}
+
+void LResources::LoadStreamingAssetAsync(std::string_view path,
+                                         Update::FileRequestCallback onDone) {
+    Update::UResources::LoadStreamingAssetAsync(
+        Localization::ConvertAssetPath(path),
+        [plain = std::string(path),
+         onDone = std::move(onDone)](std::shared_ptr<Engine::FileRequest> request) mutable {
+            if (request->Error().empty()) {
+                if (onDone) onDone(std::move(request));
+                return;
+            }
+            Update::UResources::LoadStreamingAssetAsync(plain, std::move(onDone));
+        });
 }
 
 std::optional<std::filesystem::path> LResources::ReqFile(std::string_view path) {

@@ -22,6 +22,11 @@ struct LResources : Update::TypedLoads<LResources> {
     static void LoadAsync(std::string_view path, const Engine::AssetType& type,
                           Update::AssetCallback onDone);
 
+    /// The streaming asset at the language path; when that read has an error,
+    /// the plain path's read instead.
+    static std::shared_ptr<Engine::FileRequest> LoadStreamingAsset(std::string_view path);
+    static void LoadStreamingAssetAsync(std::string_view path, Update::FileRequestCallback onDone);
+
     /// The downloaded file of the language path, else of the plain path.
     static std::optional<std::filesystem::path> ReqFile(std::string_view path);
 };

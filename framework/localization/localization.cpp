@@ -4,6 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/text/text_util.h"
+#include "engine/platform/file_request.h"
+#include "framework/resources/res_manager.h"
 #include "json/number_culture.h"
 
 namespace ZPlugin::Localization {
@@ -43,31 +45,67 @@ void Localization::Init(LanguageEnum lang) {
     }
 }
 
-LanguageEnum Localization::FromLocaleTag(std::string_view tag) {
-    // "zh_TW.UTF-8@euro" -> "zh_TW"; "-" and "_" both separate the parts.
-    std::string t = Engine::Text::ToLowerAscii(Engine::Text::Trim(tag));
-    if (const auto cut = t.find_first_of(".@"); cut != std::string::npos) t.resize(cut);
-    for (char& c : t) {
-        if (c == '-') c = '_';
+LanguageEnum Localization::FromSystemLanguage(Engine::SystemLanguage language) {
+    using Engine::SystemLanguage;
+    switch (language) {
+        case SystemLanguage::Chinese:
+        case SystemLanguage::ChineseSimplified:
+            return LanguageEnum::zh;
+        case SystemLanguage::ChineseTraditional:
+            return LanguageEnum::zht;
+        case SystemLanguage::English:
+            return LanguageEnum::en;
+        case SystemLanguage::French:
+            return LanguageEnum::fr;
+        case SystemLanguage::Vietnamese:
+            return LanguageEnum::vi;
+        case SystemLanguage::Japanese:
+            return LanguageEnum::jp;
+        case SystemLanguage::Korean:
+            return LanguageEnum::kr;
+        case SystemLanguage::German:
+            return LanguageEnum::de;
+        case SystemLanguage::Russian:
+            return LanguageEnum::ru;
+        case SystemLanguage::Portuguese:
+            return LanguageEnum::pt;
+        case SystemLanguage::Spanish:
+            return LanguageEnum::es;
+        case SystemLanguage::Italian:
+            return LanguageEnum::it;
+        case SystemLanguage::Dutch:
+            return LanguageEnum::nl;
+        case SystemLanguage::Unknown:
+            break;
     }
-    const auto parts = Engine::Text::Split(t, "_");
-    if (parts.empty()) return LanguageEnum::unkonwn;
-    const std::string& language = parts[0];
-    if (language == "zh") {
-        for (std::size_t i = 1; i < parts.size(); ++i) {
-            const std::string& p = parts[i];
-            if (p == "tw" || p == "hk" || p == "mo" || p == "hant") return LanguageEnum::zht;
+    return LanguageEnum::unkonwn;
+}
+
+std::optional<LanguageEnum> Localization::FromLanguageFile(std::string_view text) {
+    const std::optional<LanguageEnum> lang = ParseLanguage(text);
+    if (!lang) {
+        // A build or patch with a bad file must still start: fall back to the device.
+        Engine::Log::Warning("language.txt names no language: \"" +
+                             std::string(Engine::Text::Trim(text)) + "\"");
+    }
+    return lang;
+}
+
+LanguageEnum Localization::SystemLang() {
+    const auto request = Update::ResManager::Ins().LoadStreamingAsset("language.txt");
+    if (request->Error().empty()) {
+        if (const auto lang = FromLanguageFile(request->Text())) {
+            Engine::Log::Info("使用StreamingAsset中的语言:" + request->Text() + " => " +
+                              std::string(LanguageName(*lang)));
+            return *lang;
         }
-        return LanguageEnum::zh;
     }
-    static const std::map<std::string, LanguageEnum, std::less<>> kByCode = {
-        {"en", LanguageEnum::en}, {"fr", LanguageEnum::fr}, {"vi", LanguageEnum::vi},
-        {"ja", LanguageEnum::jp}, {"ko", LanguageEnum::kr}, {"de", LanguageEnum::de},
-        {"ru", LanguageEnum::ru}, {"pt", LanguageEnum::pt}, {"es", LanguageEnum::es},
-        {"it", LanguageEnum::it}, {"nl", LanguageEnum::nl},
-    };
-    const auto it = kByCode.find(language);
-    return it == kByCode.end() ? LanguageEnum::unkonwn : it->second;
+    const Engine::SystemLanguage system = Engine::GetSystemLanguage();
+    const LanguageEnum lang = FromSystemLanguage(system);
+    Engine::Log::Info("没有找到StreamingAsset中的语言,使用系统语言:" +
+                      std::string(Engine::SystemLanguageName(system)) + " => " +
+                      std::string(LanguageName(lang)));
+    return lang;
 }
 
 std::string Localization::LanguagePath(LanguageEnum lang) {

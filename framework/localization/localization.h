@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/platform/system_language.h"
 #include "framework/localization/language_enum.h"
 
 namespace ZPlugin::Localization {
@@ -26,9 +28,11 @@ public:
     /// streaming assets (a downloaded file named "language" wins), else the
     /// device language.
     static LanguageEnum SystemLang();
-    /// The device language as the game's languages (unkonwn for others), from
-    /// a locale tag such as "zh_TW.UTF-8", "zh-Hant" or "pt_BR".
-    static LanguageEnum FromLocaleTag(std::string_view tag);
+    /// The language of a "language.txt" text: a name or a defined number;
+    /// one that names no language logs a warning and gives nullopt.
+    static std::optional<LanguageEnum> FromLanguageFile(std::string_view text);
+    /// The device language as the game's languages (unkonwn for the others).
+    static LanguageEnum FromSystemLanguage(Engine::SystemLanguage language);
 
     /// The folder of a language: its name and "/", empty for unkonwn.
     static std::string LanguagePath(LanguageEnum lang);

@@ -5,6 +5,7 @@
 #include "engine/platform/asset_bundle.h"
 #include "engine/platform/asset_store.h"
 #include "engine/platform/data_paths.h"
+#include "engine/platform/file_request.h"
 #include "engine/platform/file_system.h"
 
 namespace ZPlugin::Update {
@@ -226,6 +227,14 @@ std::string ResManager::GetUpdatedStreamingAssetPath(std::string_view path) cons
     const std::string full = (Engine::DataPaths::StreamingAssetsPath() / path).string();
     if (full.find("://") != std::string::npos) return full;
     return "file://" + full;
+}
+
+std::shared_ptr<Engine::FileRequest> ResManager::LoadStreamingAsset(std::string_view path) const {
+    return Engine::ReadFileUrl(GetUpdatedStreamingAssetPath(path));
+}
+
+void ResManager::LoadStreamingAssetAsync(std::string_view path, FileRequestCallback onDone) const {
+    Engine::ReadFileUrlAsync(GetUpdatedStreamingAssetPath(path), std::move(onDone));
 }
 
 bool ResManager::CanLoadScene(const State& s, std::string_view name) {

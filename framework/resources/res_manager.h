@@ -22,11 +22,13 @@
 namespace Engine {
 class AssetBundle;
 class AssetStore;
+class FileRequest;
 }  // namespace Engine
 
 namespace ZPlugin::Update {
 
 using SceneCallback = std::function<void(bool)>;
+using FileRequestCallback = std::function<void(std::shared_ptr<Engine::FileRequest>)>;
 
 class ResManager {
 public:
@@ -63,6 +65,12 @@ public:
     /// The URL of a streaming asset: a downloaded file named after its stem
     /// wins ("language.txt" -> "language"), else the streaming-assets folder.
     std::string GetUpdatedStreamingAssetPath(std::string_view path) const;
+
+    /// Reads a streaming asset (through GetUpdatedStreamingAssetPath) now;
+    /// the request is done, with an error text when the file cannot be read.
+    std::shared_ptr<Engine::FileRequest> LoadStreamingAsset(std::string_view path) const;
+    /// The same at the next load-queue poll; `onDone` (if any) gets the request.
+    void LoadStreamingAssetAsync(std::string_view path, FileRequestCallback onDone) const;
 
     /// Makes a scene from a downloaded bundle named `path` loadable; true when
     /// the scene can be loaded now.

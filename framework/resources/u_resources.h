@@ -24,6 +24,14 @@ struct UResources : TypedLoads<UResources> {
         ResManager::Ins().LoadAsync(path, type, std::move(onDone));
     }
 
+    /// Blocking streaming-asset read; the returned request is done.
+    static std::shared_ptr<Engine::FileRequest> LoadStreamingAsset(std::string_view path) {
+        return ResManager::Ins().LoadStreamingAsset(path);
+    }
+    static void LoadStreamingAssetAsync(std::string_view path, FileRequestCallback onDone) {
+        ResManager::Ins().LoadStreamingAssetAsync(path, std::move(onDone));
+    }
+
     /// The downloaded file named exactly `path` (no "_!_" conversion).
     static std::optional<std::filesystem::path> ReqFile(std::string_view path) {
         return ResManager::Ins().ReqFile(path);

@@ -5,7 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/platform/asset_store.h"
 #include "engine/platform/data_paths.h"
+#include "engine/platform/file_request.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/system_language.h"
 #include "framework/localization/l_resources.h"
 #include "framework/localization/localization.h"
 #include "framework/localization/localized_dict.h"
@@ -166,6 +168,60 @@ TEST_F(LocalizationTest, LanguageSetsTheNumberCulture) {
     EXPECT_EQ(Localization::Language(), LanguageEnum::unkonwn);  // an undefined value
 }
 
+TEST_F(LocalizationTest, SystemLangFromLanguageFileElseDevice) {
+    Engine::DataPaths::SetAssetsPath(root_);
+    Engine::SetSystemLanguage(Engine::SystemLanguage::German);
+    const auto streaming = root_ / "StreamingAssets" / "language.txt";
+    const auto downloaded = ZPlugin::Update::ResManager::FullDownloadDir() / "language";
+    struct Case {
+        std::string_view what;
+        std::optional<std::string_view> file, download;
+        LanguageEnum lang;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"no file: the device", std::nullopt, std::nullopt, LanguageEnum::de, false},
+        {"a name", " fr\n", std::nullopt, LanguageEnum::fr, false},
+        {"a number", "1001", std::nullopt, LanguageEnum::zht, false},
+        {"names nothing", "klingon", std::nullopt, LanguageEnum::de, true},
+        {"undefined number", "1234", std::nullopt, LanguageEnum::de, true},
+        {"a download wins", "fr", "jp", LanguageEnum::jp, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(streaming);
+        std::filesystem::remove(downloaded);
+        if (c.file) {
+            Engine::FileSystem::CreateDirectories(streaming.parent_path());
+            Engine::FileSystem::WriteAllText(streaming, *c.file);
+        }
+        if (c.download) Engine::FileSystem::WriteAllText(downloaded, *c.download);
+        manager_->ReadDownloadDir();
+        Engine::Log::Capture log;
+        EXPECT_EQ(Localization::SystemLang(), c.lang);
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.warned ? 1u : 0u);
+    }
+    Engine::SetSystemLanguage(std::nullopt);
+    Engine::DataPaths::SetAssetsPath("assets");
+}
+
+TEST_F(LocalizationTest, LocalizedStreamingAssetsFallBackToThePlainPath) {
+    Engine::DataPaths::SetAssetsPath(root_);
+    Engine::FileSystem::CreateDirectories(root_ / "StreamingAssets" / "de");
+    Engine::FileSystem::WriteAllText(root_ / "StreamingAssets" / "de" / "a.txt", "German a");
+    Engine::FileSystem::WriteAllText(root_ / "StreamingAssets" / "b.txt", "plain b");
+    Localization::Init(LanguageEnum::de);
+    EXPECT_EQ(LResources::LoadStreamingAsset("a.txt")->Text(), "German a");
+    EXPECT_EQ(LResources::LoadStreamingAsset("b.txt")->Text(), "plain b");
+    EXPECT_NE(LResources::LoadStreamingAsset("c.txt")->Error(), "");
+    std::string got;
+    LResources::LoadStreamingAssetAsync("b.txt", [&](auto request) { got = request->Text(); });
+    for (int i = 0; i < 3; ++i)
+        Engine::LoadQueue::Main().Poll();
+    EXPECT_EQ(got, "plain b");
+    Engine::DataPaths::SetAssetsPath("assets");
+}
+
 TEST(LocalizationLocale, DeviceTagsToLanguages) {
     struct Case {
         std::string_view tag;
@@ -183,7 +239,8 @@ TEST(LocalizationLocale, DeviceTagsToLanguages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        EXPECT_EQ(Localization::FromLocaleTag(c.tag), c.lang);
+        EXPECT_EQ(Localization::FromSystemLanguage(Engine::SystemLanguageFromLocale(c.tag)),
+                  c.lang);
     }
 }
 
