@@ -321,10 +321,11 @@ void JsonWriter::Write(float value) {
 
 void JsonWriter::Write(double value) {
     if (!std::isfinite(value)) return WriteNull();
-    // The reader turns integer texts from 2^63 up to 2^64 into this double; written in the
-    // general form they would come back as a float.
-    if (value >= 9223372036854775808.0 && value < 18446744073709551616.0) {
-        return Write(static_cast<uint64_t>(value));
+    // The reader turns integer texts from 2^63 up to 2^64 - 1 into doubles from 2^63 to 2^64;
+    // written in the general form they would come back as floats, so they keep an integer text
+    // (2^64 itself as 2^64 - 1, whose nearest double it is).
+    if (value >= 9223372036854775808.0 && value <= 18446744073709551616.0) {
+        return Write(value == 18446744073709551616.0 ? UINT64_MAX : static_cast<uint64_t>(value));
     }
     char buf[NumberText::kGeneralMax + 2];
     std::size_t n = FloatText(value, 15, buf);

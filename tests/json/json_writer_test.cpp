@@ -88,6 +88,7 @@ TEST(JsonWriter, NumberTexts) {
         {JDouble::New(-inf), "null"},
         {JDouble::New(DBL_MAX), "1.7976931348623157E+308"},
         {JDouble::New(9223372036854775808.0), "9223372036854775808"},
+        {JDouble::New(18446744073709551616.0), "18446744073709551615"},
     };
     for (const auto& c : cases) {
         JArrayPtr a = JArray::New();
