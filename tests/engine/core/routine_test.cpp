@@ -187,25 +187,27 @@ TEST(Routine, RefusedOnInactiveObjectsAndFromDestroySteps) {
     EXPECT_TRUE(JournalOf("tick").empty());
 }
 
-TEST(Routine, ExceptionsAndSelfStopEndOnlyThatRoutine) {
+TEST(Routine, AnExceptionEndsOnlyThatRoutineAndStopAllWorksFromInside) {
     Headless h;
     Log::Capture log;
     auto* r = SceneObject::Create("r")->AddComponent<Runner>();
     RoutineHandle failing = r->StartRoutine(r->Throws());
-    RoutineHandle self = r->StartRoutine(r->StopsItself());
     RoutineHandle ticker = r->StartRoutine(r->Ticker());
-    EXPECT_FALSE(self.running());
-    EXPECT_FALSE(failing.running());  // StopsItself stopped every routine of r, this one too
-    EXPECT_FALSE(ticker.running() && false);
-    h.runner.StepFrames(2);
-    EXPECT_TRUE(JournalOf("never").empty());
-
-    RoutineHandle again = r->StartRoutine(r->Throws());
-    RoutineHandle tick = r->StartRoutine(r->Ticker());
     h.runner.StepFrames(2);
     EXPECT_TRUE(log.Contains(LogLevel::Exception, "routine failed"));
-    EXPECT_FALSE(again.running());
-    EXPECT_TRUE(tick.running());
+    EXPECT_EQ(log.Entries()[0].context, "r");
+    EXPECT_FALSE(failing.running());
+    EXPECT_TRUE(ticker.running());
+    EXPECT_EQ(JournalOf("tick").size(), 3u);
+
+    // Stopping every routine from inside one of them, itself included.
+    RoutineHandle self = r->StartRoutine(r->StopsItself());
+    EXPECT_FALSE(self.running());
+    EXPECT_FALSE(ticker.running());
+    h.runner.StepFrames(2);
+    EXPECT_TRUE(JournalOf("never").empty());
+    EXPECT_EQ(JournalOf("tick").size(), 3u);
+    EXPECT_EQ(RoutineScheduler::Get().runningCount(), 0u);
 }
 
 TEST(Routine, StartedFromCallbacksAndWaitingForEachOther) {
