@@ -1,10 +1,13 @@
 #include "json/json_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "json/json_exception.h"
+#include "json/jtoken.h"
 #include "json/number_text.h"
 #include "json/utf8.h"
 
@@ -24,7 +27,8 @@ constexpr EscapeTable kEscape;
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-void AppendUnit(std::string& out, uint32_t unit) {
+template <class Out>
+void AppendUnit(Out& out, uint32_t unit) {
     char buf[6] = {'\\',
                    'u',
                    kHex[(unit >> 12) & 15],
@@ -32,6 +36,71 @@ void AppendUnit(std::string& out, uint32_t unit) {
                    kHex[(unit >> 4) & 15],
                    kHex[unit & 15]};
     out.append(buf, 6);
+}
+
+// A JSON string: every UTF-16 unit outside 32..126, and the quote and backslash, escaped.
+template <class Out>
+void AppendQuoted(Out& out, std::string_view str) {
+    out.push_back('"');
+    const auto* p = reinterpret_cast<const unsigned char*>(str.data());
+    const auto* end = p + str.size();
+    while (p < end) {
+        const unsigned char* run = p;
+        while (p < end && !kEscape.special[*p])
+            ++p;
+        if (p != run)
+            out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+        if (p >= end) break;
+        unsigned char c = *p;
+        switch (c) {
+            case '\b':
+                out.append("\\b", 2);
+                ++p;
+                continue;
+            case '\t':
+                out.append("\\t", 2);
+                ++p;
+                continue;
+            case '\n':
+                out.append("\\n", 2);
+                ++p;
+                continue;
+            case '\f':
+                out.append("\\f", 2);
+                ++p;
+                continue;
+            case '\r':
+                out.append("\\r", 2);
+                ++p;
+                continue;
+            case '"':
+                out.append("\\\"", 2);
+                ++p;
+                continue;
+            case '\\':
+                out.append("\\\\", 2);
+                ++p;
+                continue;
+            default:
+                break;
+        }
+        if (c < 0x80) {
+            AppendUnit(out, c);
+            ++p;
+            continue;
+        }
+        int len = 1;
+        char32_t cp = Utf8::Decode(p, end, len, true);
+        p += len;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            AppendUnit(out, 0xD800 + (cp >> 10));
+            AppendUnit(out, 0xDC00 + (cp & 0x3FF));
+        } else {
+            AppendUnit(out, cp);
+        }
+    }
+    out.push_back('"');
 }
 
 }  // namespace
@@ -118,67 +187,8 @@ void JsonWriter::Put(char c) {
 }
 
 void JsonWriter::PutString(std::string_view str) {
-    Put('"');
-    std::string& out = *out_;
-    const auto* p = reinterpret_cast<const unsigned char*>(str.data());
-    const auto* end = p + str.size();
-    while (p < end) {
-        const unsigned char* run = p;
-        while (p < end && !kEscape.special[*p])
-            ++p;
-        if (p != run)
-            out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
-        if (p >= end) break;
-        unsigned char c = *p;
-        switch (c) {
-            case '\b':
-                out.append("\\b");
-                ++p;
-                continue;
-            case '\t':
-                out.append("\\t");
-                ++p;
-                continue;
-            case '\n':
-                out.append("\\n");
-                ++p;
-                continue;
-            case '\f':
-                out.append("\\f");
-                ++p;
-                continue;
-            case '\r':
-                out.append("\\r");
-                ++p;
-                continue;
-            case '"':
-                out.append("\\\"");
-                ++p;
-                continue;
-            case '\\':
-                out.append("\\\\");
-                ++p;
-                continue;
-            default:
-                break;
-        }
-        if (c < 0x80) {
-            AppendUnit(out, c);
-            ++p;
-            continue;
-        }
-        int len = 1;
-        char32_t cp = Utf8::Decode(p, end, len, true);
-        p += len;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            AppendUnit(out, 0xD800 + (cp >> 10));
-            AppendUnit(out, 0xDC00 + (cp & 0x3FF));
-        } else {
-            AppendUnit(out, cp);
-        }
-    }
-    out.push_back('"');
+    Put(std::string_view());  // indentation
+    AppendQuoted(*out_, str);
 }
 
 void JsonWriter::Indent() {
@@ -299,6 +309,8 @@ void JsonWriter::Write(uint64_t value) {
 
 namespace {
 
+constexpr std::size_t kNumberMax = NumberText::kGeneralMax + 2;
+
 // General format plus ".0" for texts that would otherwise read back as integers.
 std::size_t FloatText(double v, int digits, char* buf) {
     std::size_t n = NumberText::WriteGeneral(v, digits, buf);
@@ -310,29 +322,156 @@ std::size_t FloatText(double v, int digits, char* buf) {
     return n;
 }
 
-}  // namespace
-
-void JsonWriter::Write(float value) {
-    // Non-finite values have no JSON form; the reader would reject "NaN.0".
-    if (!std::isfinite(value)) return WriteNull();
-    char buf[NumberText::kGeneralMax + 2];
-    Scalar(std::string_view(buf, FloatText(value, 7, buf)));
+// Non-finite values have no JSON form (the reader would reject "NaN.0"): they write null.
+std::size_t FloatJson(float v, char* buf) {
+    if (!std::isfinite(v)) {
+        std::memcpy(buf, "null", 4);
+        return 4;
+    }
+    return FloatText(v, 7, buf);
 }
 
-void JsonWriter::Write(double value) {
-    if (!std::isfinite(value)) return WriteNull();
+std::size_t DoubleJson(double v, char* buf) {
+    if (!std::isfinite(v)) {
+        std::memcpy(buf, "null", 4);
+        return 4;
+    }
     // The reader turns integer texts from 2^63 up to 2^64 - 1 into doubles from 2^63 to 2^64;
     // written in the general form they would come back as floats, so they keep an integer text
     // (2^64 itself as 2^64 - 1, whose nearest double it is).
-    if (value >= 9223372036854775808.0 && value <= 18446744073709551616.0) {
-        return Write(value == 18446744073709551616.0 ? UINT64_MAX : static_cast<uint64_t>(value));
+    if (v >= 9223372036854775808.0 && v <= 18446744073709551616.0) {
+        uint64_t u = v == 18446744073709551616.0 ? UINT64_MAX : static_cast<uint64_t>(v);
+        return static_cast<std::size_t>(std::to_chars(buf, buf + kNumberMax, u).ptr - buf);
     }
-    char buf[NumberText::kGeneralMax + 2];
-    std::size_t n = FloatText(value, 15, buf);
+    std::size_t n = FloatText(v, 15, buf);
     double back;
     // Close to the double range's end, 15 digits may round up past it.
-    if (!NumberText::ParseDouble(std::string_view(buf, n), back)) n = FloatText(value, 17, buf);
-    Scalar(std::string_view(buf, n));
+    if (!NumberText::ParseDouble(std::string_view(buf, n), back)) n = FloatText(v, 17, buf);
+    return n;
+}
+
+// The output of the compact writer: a raw buffer that keeps its capacity between documents.
+class Sink {
+public:
+    explicit Sink(std::vector<char>& buf) : buf_(buf) {}
+    void push_back(char c) {
+        if (n_ == buf_.size()) Grow(1);
+        buf_[n_++] = c;
+    }
+    void append(const char* s, std::size_t len) {
+        if (buf_.size() - n_ < len) Grow(len);
+        std::memcpy(buf_.data() + n_, s, len);
+        n_ += len;
+    }
+    std::string Text() const { return std::string(buf_.data(), n_); }
+
+private:
+    void Grow(std::size_t len) {
+        buf_.resize(std::max<std::size_t>(buf_.size() * 2, n_ + len + 4096));
+    }
+    std::vector<char>& buf_;
+    std::size_t n_ = 0;
+};
+
+void AppendCompact(const JToken& t, Sink& out);
+
+}  // namespace
+
+uint8_t JsonWriter::NumberKindOf(const JToken& t) {
+    return t.numberKind_;
+}
+
+namespace {
+
+void AppendCompact(const JToken& t, Sink& out) {
+    char buf[kNumberMax];
+    switch (t.Type()) {
+        case JType::Object: {
+            out.push_back('{');
+            bool first = true;
+            for (const JTokenPtr& m : static_cast<const JObject&>(t)) {
+                if (!first) out.push_back(',');
+                first = false;
+                AppendQuoted(out, m->Name());
+                out.push_back(':');
+                AppendCompact(*m, out);
+            }
+            out.push_back('}');
+            return;
+        }
+        case JType::Array: {
+            out.push_back('[');
+            bool first = true;
+            for (const JTokenPtr& item : static_cast<const JArray&>(t)) {
+                if (!first) out.push_back(',');
+                first = false;
+                AppendCompact(*item, out);
+            }
+            out.push_back(']');
+            return;
+        }
+        case JType::String:
+            AppendQuoted(out, static_cast<const JString&>(t).value());
+            return;
+        case JType::Bool:
+            if (static_cast<const JBool&>(t).value()) {
+                out.append("true", 4);
+            } else {
+                out.append("false", 5);
+            }
+            return;
+        case JType::Number:
+            break;
+        default:
+            out.append("null", 4);
+            return;
+    }
+    std::size_t n;
+    switch (JsonWriter::NumberKindOf(t)) {
+        case 1:
+            n = static_cast<std::size_t>(
+                std::to_chars(buf, buf + kNumberMax, static_cast<const JInt&>(t).value()).ptr -
+                buf);
+            break;
+        case 2:
+            n = static_cast<std::size_t>(
+                std::to_chars(buf, buf + kNumberMax, static_cast<const JLong&>(t).value()).ptr -
+                buf);
+            break;
+        case 3:
+            n = FloatJson(static_cast<const JFloat&>(t).value(), buf);
+            break;
+        default:
+            n = DoubleJson(static_cast<const JDouble&>(t).value(), buf);
+            break;
+    }
+    out.append(buf, n);
+}
+
+}  // namespace
+
+void JsonWriter::Write(float value) {
+    char buf[kNumberMax];
+    Scalar(std::string_view(buf, FloatJson(value, buf)));
+}
+
+void JsonWriter::Write(double value) {
+    char buf[kNumberMax];
+    Scalar(std::string_view(buf, DoubleJson(value, buf)));
+}
+
+std::string JsonWriter::CompactText(const JToken& container) {
+    if (!container.IsObject() && !container.IsArray())
+        throw JsonException("Can't add a value here");
+    thread_local std::vector<char> buffer;
+    struct Trim {
+        ~Trim() {
+            if (buffer.size() > (8u << 20)) std::vector<char>().swap(buffer);
+        }
+    } trim;
+    Sink out(buffer);
+    AppendCompact(container, out);
+    return out.Text();
 }
 
 }  // namespace ZPlugin::Data::Json

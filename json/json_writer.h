@@ -12,6 +12,8 @@
 
 namespace ZPlugin::Data::Json {
 
+class JToken;
+
 /// Where a writer's text goes when it is not a string.
 class TextWriter {
 public:
@@ -60,6 +62,12 @@ public:
     void SetIndentValue(int value);
     /// The caller's text writer, or null.
     TextWriter* GetTextWriter() const { return text_writer_; }
+
+    /// The compact text of an object or array tree: the same text a new writer gives for it,
+    /// without the per-call checks (a tree is always one well-formed document).
+    static std::string CompactText(const JToken& container);
+    /// Which number class a token is (1 JInt, 2 JLong, 3 JFloat, 4 JDouble, 0 not a number).
+    static uint8_t NumberKindOf(const JToken& t);
 
     /// Clears the state for a new document (keeps PrettyPrint, Validate and the indentation);
     /// empties the own buffer.

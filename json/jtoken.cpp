@@ -502,20 +502,7 @@ void JNone::Write(JsonWriter& writer) const {
 // --- collections ---
 
 std::string JCollection::ToString() const {
-    // Written into a per-thread buffer that keeps its capacity, then copied once at its final
-    // size: growing a fresh string doubling by doubling costs more than the whole write.
-    thread_local std::string scratch;
-    struct Clear {
-        std::string& s;
-        ~Clear() {
-            s.clear();
-            if (s.capacity() > (8u << 20)) s.shrink_to_fit();
-        }
-    } clear{scratch};
-    scratch.clear();
-    JsonWriter w(scratch);
-    Write(w);
-    return std::string(scratch);
+    return JsonWriter::CompactText(*this);
 }
 
 JTokenPtr JCollection::Get(std::string_view path) const {

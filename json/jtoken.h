@@ -341,10 +341,18 @@ private:
     friend void IntrusiveAddRef(const JToken* t) noexcept;
     friend void IntrusiveRelease(const JToken* t) noexcept;
     friend class JObject;
+    friend class JsonWriter;
 
     mutable std::atomic<uint32_t> refs_{0};
     JType type_;
     bool hasName_ = false;
+
+protected:
+    /// Which of the four number classes (1 JInt, 2 JLong, 3 JFloat, 4 JDouble; 0 for others),
+    /// so the compact writer needs no run-time type lookup.
+    uint8_t numberKind_ = 0;
+
+private:
     std::string name_;
 };
 
@@ -466,7 +474,7 @@ public:
     void Write(JsonWriter& writer) const override;
 
 private:
-    explicit JInt(int32_t v) : JNumber(v) {}
+    explicit JInt(int32_t v) : JNumber(v) { numberKind_ = 1; }
 };
 
 /// A 64-bit signed integer.
@@ -477,7 +485,7 @@ public:
     void Write(JsonWriter& writer) const override;
 
 private:
-    explicit JLong(int64_t v) : JNumber(v) {}
+    explicit JLong(int64_t v) : JNumber(v) { numberKind_ = 2; }
 };
 
 /// A 32-bit float: every JSON number with a fraction or an exponent that fits a float.
@@ -488,7 +496,7 @@ public:
     void Write(JsonWriter& writer) const override;
 
 private:
-    explicit JFloat(float v) : JNumber(v) {}
+    explicit JFloat(float v) : JNumber(v) { numberKind_ = 3; }
 };
 
 /// A 64-bit double.
@@ -499,7 +507,7 @@ public:
     void Write(JsonWriter& writer) const override;
 
 private:
-    explicit JDouble(double v) : JNumber(v) {}
+    explicit JDouble(double v) : JNumber(v) { numberKind_ = 4; }
 };
 
 /// The JSON null.
