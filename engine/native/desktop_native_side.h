@@ -1,0 +1,114 @@
+// The desktop build's stand-in for the app's Java side, written in C++.
+//
+// It offers what the native bridge resolves and calls: the activity class named after the
+// application id plus ".AppActivity" ("loadAll", "getV" 2 -> the bridge class), the bridge class
+// ("getV" 3 -> the callback interface, "getFunc" id -> method name, "ins" -> the bridge object),
+// one bridge method per operation, and the java.util.HashMap, java.lang.String and
+// java.lang.Double objects that event reports are built from. Answers are JSON text, handed to
+// the proxy from `Tick` on the main thread (never inside a call), delays counted in frames; a
+// callback id of -1 asks for no answer. What it answers comes from `DesktopNativeSettings`,
+// read from "Desktop/native_desktop.json" among the assets.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/native/native_answer_schedule.h"
+#include "engine/native/native_side.h"
+#include "json/jtoken.h"
+
+namespace Engine {
+
+struct DesktopNativeSettings {
+    /// The "Config" of the "init" answer (the lowest configuration layer).
+    ZPlugin::Data::Json::JObjectPtr config = ZPlugin::Data::Json::JObject::New();
+    /// What "login" answers; null answers {}.
+    ZPlugin::Data::Json::JObjectPtr loginData;
+    bool videoAdsReady = true;
+    /// "Status" of the finish answer of "showVideoAds": watched to the end or not.
+    bool videoAdsStatus = true;
+    /// Frames between the start and finish answers of "showVideoAds".
+    int videoAdsDelayFrames = 60;
+    /// Orders succeed with {"orderId"} instead of failing with null.
+    bool testMode = false;
+    /// Raised as "IAP.Update" after "updatePrice"; null raises nothing.
+    ZPlugin::Data::Json::JObjectPtr iapPrice;
+    std::string model = "Desktop";
+    std::string lang = "en";
+
+    /// Members "Config", "LoginData", "VideoAdsReady", "VideoAdsStatus", "VideoAdsDelayFrames",
+    /// "TestMode", "IAPPrice", "Model", "Lang", each optional. Throws std::runtime_error naming
+    /// `origin` for text that is not a JSON object or a member of the wrong kind.
+    static DesktopNativeSettings FromJson(std::string_view text, const std::string& origin);
+    /// Reads the file; a missing file gives the defaults with a warning.
+    static DesktopNativeSettings Load(const std::filesystem::path& path);
+};
+
+/// The settings file's place under the assets folder.
+inline constexpr const char* kDesktopNativeSettingsFile = "Desktop/native_desktop.json";
+
+class DesktopNativeSide : public NativeSide {
+public:
+    /// A recorded "localNotification" (or, with `clean`, a "cleanNotification").
+    struct Notification {
+        bool clean = false;
+        std::string title;
+        std::string message;
+        std::int64_t timeMs = 0;
+        bool repeatDaily = false;
+    };
+
+    DesktopNativeSide(std::string applicationId, DesktopNativeSettings settings);
+
+    /// One frame on the main thread: hands the due answers and events to the proxy, in order.
+    void Tick();
+    /// Raises a named event ("Config.Update", "IAP.Update", "IAP.Result", "User.Logout") at
+    /// the next tick.
+    void InjectEvent(std::string name, std::string text);
+
+    /// "quit" asks the application to quit through this.
+    void SetQuitHandler(std::function<void()> handler) { quit_ = std::move(handler); }
+    /// "openWebView" opens the address through this; without one the address is logged
+    /// without its query, which may carry tokens.
+    void SetOpenUrlHandler(std::function<void(const std::string&)> handler) {
+        openUrl_ = std::move(handler);
+    }
+    const std::vector<Notification>& Notifications() const { return notifications_; }
+    const DesktopNativeSettings& Settings() const { return settings_; }
+
+    const std::string& ActivityClass() const { return activityClass_; }
+    const std::string& BridgeClass() const { return bridgeClass_; }
+    const std::string& CallbackInterface() const { return callbackInterface_; }
+
+    // --- NativeSide
+    bool HasClass(const std::string& className) override;
+    NativeValue CallStatic(const std::string& className, const std::string& method,
+                           const NativeArgs& args) override;
+    NativeValue Call(const NativeObjectPtr& target, const std::string& method,
+                     const NativeArgs& args) override;
+    NativeObjectPtr New(const std::string& className, const NativeArgs& args) override;
+    NativeMethodId GetMethodId(const std::string& className, const std::string& name,
+                               const std::string& signature) override;
+    NativeValue CallRaw(const NativeObjectPtr& target, const NativeMethodId& method,
+                        const NativeArgs& args) override;
+
+private:
+    NativeValue Operation(const std::string& method, const NativeArgs& args);
+    void Answer(std::int32_t id, std::string text, int delayFrames = 0);
+
+    std::string activityClass_;
+    std::string bridgeClass_;
+    std::string callbackInterface_;
+    DesktopNativeSettings settings_;
+    NativeObjectPtr bridge_;
+    NativeProxyPtr sink_;
+    NativeAnswerSchedule schedule_;
+    std::vector<Notification> notifications_;
+    std::function<void()> quit_;
+    std::function<void(const std::string&)> openUrl_;
+};
+
+}  // namespace Engine
