@@ -26,8 +26,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -50,9 +54,11 @@ void BM_UpdateDispatch(benchmark::State& state) {
     MakeBehaviours(static_cast<int>(state.range(0)));
     runner.StepFrames(3);  // everything started, buffers grown
     const long before = gAllocations.load();
-    for (auto _ : state) Engine::World::Get().DispatchUpdate();
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+    for (auto _ : state)
+        Engine::World::Get().DispatchUpdate();
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -61,21 +67,26 @@ void BM_WholeFrame(benchmark::State& state) {
     MakeBehaviours(static_cast<int>(state.range(0)));
     runner.StepFrames(3);
     const long before = gAllocations.load();
-    for (auto _ : state) runner.Step();
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+    for (auto _ : state)
+        runner.Step();
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_WholeFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_DelegateInvoke(benchmark::State& state) {
     Engine::Delegate<int> d;
     long sum = 0;
-    for (int i = 0; i < state.range(0); ++i) d.Add([&sum](int v) { sum += v; });
+    for (int i = 0; i < state.range(0); ++i)
+        d.Add([&sum](int v) { sum += v; });
     const long before = gAllocations.load();
-    for (auto _ : state) d.Invoke(1);
+    for (auto _ : state)
+        d.Invoke(1);
     benchmark::DoNotOptimize(sum);
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_DelegateInvoke)->Arg(100);
 

@@ -190,6 +190,10 @@ void Scene::AddRoot(SceneObject& root) {
         throw std::invalid_argument("Only a root object can be added to a scene: \"" + root.name() +
                                     "\".");
     }
+    if (!loaded_) {
+        throw std::logic_error("The scene \"" + name_ + "\" is unloaded; \"" + root.name() +
+                               "\" cannot join it.");
+    }
     if (root.destroyed_) return;
     if (root.scene_ == this) return;
     World& w = World::Get();

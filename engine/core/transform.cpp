@@ -117,6 +117,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;  // same parent (or a root staying a root): nothing moves
     World& w = World::Get();
     Scene* oldScene = self.scene();
+    // A child leaving an unloading scene for the root lands in the active scene instead.
+    if (oldScene != nullptr && !oldScene->isLoaded()) oldScene = &w.ActiveScene();
 
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();

@@ -203,7 +203,12 @@ TEST(Lifecycle, ChildRescuesItselfInItsDisableStep) {
     auto* fx = effect->AddComponent<Recorder>("fx");
     SceneObject* other = SceneObject::Create("other", board->transform());
     other->AddComponent<Recorder>("other");
-    Ref<SceneObject> effectRef(effect), otherRef(other);
+    // Another way out: back to the root (of the scene that stays).
+    SceneObject* loose = SceneObject::Create("loose", board->transform());
+    loose->AddComponent<Recorder>("loose")->onDisable = [](Recorder& self) {
+        self.transform().SetParent(nullptr);
+    };
+    Ref<SceneObject> effectRef(effect), otherRef(other), looseRef(loose);
     // Like a pooled effect: when disabled, it goes back to its pool, inactive.
     fx->onDisable = [pool](Recorder& self) {
         self.sceneObject().SetActive(false);
@@ -218,6 +223,9 @@ TEST(Lifecycle, ChildRescuesItselfInItsDisableStep) {
 
     EXPECT_TRUE(effectRef.alive());
     EXPECT_FALSE(otherRef.alive());
+    ASSERT_TRUE(looseRef.alive());
+    EXPECT_TRUE(loose->scene()->isLoaded());
+    EXPECT_EQ(SceneObject::Find("loose"), loose);
     EXPECT_EQ(&effect->transform().parent()->sceneObject(), pool);
     EXPECT_EQ(JournalOf("fx:OnD"), Lines{"fx:OnDisable"});
     EXPECT_EQ(JournalOf("other:OnD"), (Lines{"other:OnDisable", "other:OnDestroy"}));

@@ -31,15 +31,18 @@ TEST(MainThreadQueue, ItemsFromManyThreadsRunOnceOnTheMainThreadInTheirThreadsOr
     while (true) {
         h.runner.Step();
         bool all = true;
-        for (const auto& s : seen) all = all && s.size() == kEach;
+        for (const auto& s : seen)
+            all = all && s.size() == kEach;
         if (all) break;
     }
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     h.runner.Step();
     EXPECT_FALSE(offMain);
     for (const auto& s : seen) {
         ASSERT_EQ(s.size(), static_cast<std::size_t>(kEach));
-        for (int i = 0; i < kEach; ++i) EXPECT_EQ(s[i], i);
+        for (int i = 0; i < kEach; ++i)
+            EXPECT_EQ(s[i], i);
     }
 }
 

@@ -123,7 +123,8 @@ TEST(Transform, ChildrenOrderFindAndSiblings) {
     EXPECT_EQ(label->transform().GetSiblingIndex(), 2);
     panel->transform().SetSiblingIndex(1);
     std::vector<std::string> names;
-    for (Transform* c : r.Children()) names.push_back(c->sceneObject().name());
+    for (Transform* c : r.Children())
+        names.push_back(c->sceneObject().name());
     EXPECT_EQ(names, (std::vector<std::string>{"Hidden", "Panel", "Label"}));
     EXPECT_TRUE(button->transform().IsChildOf(r));
     EXPECT_EQ(&button->transform().root(), &r);
