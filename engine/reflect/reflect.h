@@ -147,6 +147,12 @@ public:
         return Method("OnUIShowArgs", fn, std::move(paramNames));
     }
 
+    /// Takes the factory away: the type cannot be created by name (the engine's transforms).
+    Class& NoFactory() {
+        info_->SetFactory(nullptr, nullptr);
+        return *this;
+    }
+
     const TypeInfo& Info() const { return *info_; }
 
 private:

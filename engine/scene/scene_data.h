@@ -16,7 +16,8 @@
 //    "children": [<object>, ...]}
 // Omitted values keep their defaults. References in fields are {"ref": id} or
 // {"path": "Child/Grandchild"} (child names from the object that holds the component; ".." goes
-// up one level, a leading "/" starts at the file's root). Nested template instances never reach
+// up one level, and above a root reaches the file's level, where a name picks a root; a leading
+// "/" starts at the file's level). Nested template instances never reach
 // this reader: the asset tool flattens them (template_flattener.h).
 #pragma once
 
