@@ -1,0 +1,165 @@
+#include "framework/resources/url_file_cache.h"
+
+#include <chrono>
+
+#include "engine/core/log.h"
+#include "engine/net/web_request.h"
+#include "engine/net/web_request_manager.h"
+#include "engine/platform/file_request.h"
+#include "engine/platform/file_system.h"
+#include "framework/resources/url_hash.h"
+
+namespace ZPlugin::Update {
+
+namespace {
+
+Engine::WebRequestManager* gWeb = nullptr;
+
+bool IsRemote(std::string_view url) {
+    return url.starts_with("http://") || url.starts_with("https://");
+}
+
+std::string LocalUrl(const std::string& file) {
+    return "file://" + file;
+}
+
+// Blocking fetches spin on the manager; past this many waits the fetch is
+// aborted rather than hanging the game on a server that never answers.
+constexpr int kMaxBlockingWaits = 600;
+constexpr std::chrono::milliseconds kWait{50};
+
+}  // namespace
+
+std::shared_ptr<CachedUrlRequest> CachedUrlRequest::FromFile(
+    std::shared_ptr<Engine::FileRequest> file) {
+    auto r = std::make_shared<CachedUrlRequest>();
+    r->url_ = file->Url();
+    r->file_ = std::move(file);
+    return r;
+}
+
+std::shared_ptr<CachedUrlRequest> CachedUrlRequest::FromWeb(
+    std::shared_ptr<Engine::WebRequest> web) {
+    auto r = std::make_shared<CachedUrlRequest>();
+    r->url_ = web->Url();
+    r->web_ = std::move(web);
+    return r;
+}
+
+std::shared_ptr<CachedUrlRequest> CachedUrlRequest::Failed(std::string url, std::string error) {
+    auto r = std::make_shared<CachedUrlRequest>();
+    r->url_ = std::move(url);
+    r->error_ = std::move(error);
+    return r;
+}
+
+bool CachedUrlRequest::IsDone() const {
+    if (file_) return file_->isDone();
+    if (web_) return web_->IsDone();
+    return true;
+}
+
+const std::string& CachedUrlRequest::Error() const {
+    if (file_) return file_->Error();
+    if (web_) return web_->Error();
+    return error_;
+}
+
+std::string CachedUrlRequest::Text() const {
+    if (file_) return file_->Text();
+    if (web_) return web_->Text();
+    return {};
+}
+
+std::vector<std::uint8_t> CachedUrlRequest::Bytes() const {
+    if (file_) return file_->Bytes();
+    if (web_) return web_->Bytes();
+    return {};
+}
+
+std::string UrlFileCache::CacheFile(std::string_view dir, std::string_view url) {
+    return UrlCacheFileName(dir, url);
+}
+
+std::shared_ptr<CachedUrlRequest> UrlFileCache::LoadAsset(std::string_view dir,
+                                                          std::string_view url) {
+    const std::string file = CacheFile(dir, url);
+    if (Engine::FileSystem::IsFile(file)) {
+        return CachedUrlRequest::FromFile(Engine::ReadFileUrl(LocalUrl(file)));
+    }
+    if (!IsRemote(url)) {
+        return CachedUrlRequest::Failed(std::string(url), Engine::WebRequest::kSchemeError);
+    }
+    if (gWeb == nullptr) return CachedUrlRequest::Failed(std::string(url), "no web requests");
+    auto web = gWeb->Get(std::string(url));
+    for (int i = 0; !web->IsDone() && i < kMaxBlockingWaits; ++i) {
+        gWeb->WaitForActivity(kWait);
+        gWeb->Poll();
+    }
+    if (!web->IsDone()) web->Abort();
+    return CachedUrlRequest::FromWeb(std::move(web));
+}
+
+void UrlFileCache::LoadAssetAsync(std::string_view dir, std::string_view url,
+                                  CachedUrlCallback onDone) {
+    const std::string file = CacheFile(dir, url);
+    if (Engine::FileSystem::IsFile(file)) {
+        Engine::ReadFileUrlAsync(
+            LocalUrl(file), [onDone = std::move(onDone)](std::shared_ptr<Engine::FileRequest> r) {
+                if (onDone) onDone(CachedUrlRequest::FromFile(std::move(r)));
+            });
+        return;
+    }
+    std::shared_ptr<CachedUrlRequest> failed;
+    if (!IsRemote(url)) {
+        failed = CachedUrlRequest::Failed(std::string(url), Engine::WebRequest::kSchemeError);
+    } else if (gWeb == nullptr) {
+        failed = CachedUrlRequest::Failed(std::string(url), "no web requests");
+    }
+    if (failed) {
+        // Answered on the next poll, as a successful read would be.
+        Engine::LoadQueue::Main().Enqueue([failed, onDone = std::move(onDone)] {
+            if (onDone) onDone(failed);
+        });
+        return;
+    }
+    auto web = gWeb->Get(std::string(url));
+    // The completion holds the request until it runs, then lets go of it, so
+    // request and completion never keep each other alive.
+    auto holder = std::make_shared<std::shared_ptr<Engine::WebRequest>>(web);
+    web->SetCompletion([holder, onDone = std::move(onDone)](Engine::WebRequest&) {
+        const auto request = std::move(*holder);
+        if (onDone && request) onDone(CachedUrlRequest::FromWeb(request));
+    });
+}
+
+bool UrlFileCache::SaveAsset(std::string_view dir, std::string_view url,
+                             const CachedUrlRequest& www) {
+    const std::filesystem::path file = CacheFile(dir, url);
+    try {
+        if (Engine::FileSystem::IsFile(file)) return true;
+        if (file.has_parent_path()) Engine::FileSystem::CreateDirectories(file.parent_path());
+        Engine::FileSystem::AtomicReplace(file, www.Bytes());
+        return true;
+    } catch (const std::exception& e) {
+        Engine::Log::Exception(e);
+        return false;
+    }
+}
+
+bool UrlFileCache::RemoveAsset(std::string_view dir, std::string_view url) {
+    const std::filesystem::path file = CacheFile(dir, url);
+    try {
+        if (!Engine::FileSystem::Exists(file)) return true;
+        Engine::FileSystem::DeleteFile(file);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void UrlFileCache::UseWebRequests(Engine::WebRequestManager* manager) {
+    gWeb = manager;
+}
+
+}  // namespace ZPlugin::Update
