@@ -14,16 +14,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/async_operation.h"
 #include "engine/platform/asset.h"
 
 namespace Engine {
 
 /// A load in flight; routines wait for it (WaitFor) like for any other operation.
-class AsyncLoad {
+class AsyncLoad : public AsyncOperation {
 public:
-    virtual ~AsyncLoad() = default;
     /// True once the load finished (successfully or not) and its completion ran.
-    bool isDone() const { return done_; }
+    bool isDone() const override { return done_; }
     /// Empty on success, else what went wrong.
     const std::string& Error() const { return error_; }
 
