@@ -40,13 +40,13 @@ std::string_view JTypeName(JType type) {
 
 namespace {
 
-// Freed token blocks by size class (16-byte steps up to 256 bytes), kept per thread up to a
-// cap; anything beyond goes back to the heap. A block freed on another thread than the one that
-// made it simply joins that thread's cache.
+// Freed blocks of tokens and of small container storage, by size class (16-byte steps up to
+// 512 bytes), kept per thread up to 4 MB a class; anything beyond goes back to the
+// heap. A block freed on another thread than the one that made it joins that thread's cache.
 class TokenBlocks {
 public:
-    static constexpr std::size_t kClasses = 16;
-    static constexpr std::size_t kCap = 1 << 14;
+    static constexpr std::size_t kClasses = 32;
+    static constexpr std::size_t kClassBytes = 4 << 20;
 
     ~TokenBlocks() {
         for (auto& list : free_) {
@@ -56,20 +56,19 @@ public:
     }
     /// Blocks are always allocated at their class's full size, so any block can join a cache.
     static std::size_t Rounded(std::size_t size) { return (size + 15) / 16 * 16; }
+    static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size + 15) / 16 - 1; }
     void* Take(std::size_t size) {
-        std::size_t c = (size + 15) / 16 - 1;
+        std::size_t c = ClassOf(size);
         if (c < kClasses && !free_[c].empty()) {
             void* p = free_[c].back();
             free_[c].pop_back();
             return p;
         }
-        void* p = std::malloc(Rounded(size));
-        if (!p) throw std::bad_alloc();
-        return p;
+        return Allocate(size);
     }
     void Give(void* p, std::size_t size) noexcept {
-        std::size_t c = (size + 15) / 16 - 1;
-        if (c < kClasses && free_[c].size() < kCap) {
+        std::size_t c = ClassOf(size);
+        if (c < kClasses && free_[c].size() < kClassBytes / ((c + 1) * 16)) {
             try {
                 free_[c].push_back(p);
                 return;
@@ -78,13 +77,18 @@ public:
         }
         std::free(p);
     }
+    static void* Allocate(std::size_t size) {
+        void* p = std::malloc(Rounded(size == 0 ? 1 : size));
+        if (!p) throw std::bad_alloc();
+        return p;
+    }
 
 private:
     std::vector<void*> free_[kClasses];
 };
 
 TokenBlocks* Blocks() {
-    // Null once the thread's cache is gone (tokens freed during thread exit use the heap).
+    // Null once the thread's cache is gone (blocks freed during thread exit use the heap).
     thread_local bool alive = true;
     struct Holder {
         TokenBlocks blocks;
@@ -96,17 +100,27 @@ TokenBlocks* Blocks() {
 
 }  // namespace
 
-void* JToken::operator new(std::size_t size) {
+namespace detail {
+
+void* TakeBlock(std::size_t size) {
     if (TokenBlocks* b = Blocks()) return b->Take(size);
-    void* p = std::malloc(TokenBlocks::Rounded(size));
-    if (!p) throw std::bad_alloc();
-    return p;
+    return TokenBlocks::Allocate(size);
 }
 
-void JToken::operator delete(void* p, std::size_t size) noexcept {
+void GiveBlock(void* p, std::size_t size) noexcept {
     if (!p) return;
     if (TokenBlocks* b = Blocks()) return b->Give(p, size);
     std::free(p);
+}
+
+}  // namespace detail
+
+void* JToken::operator new(std::size_t size) {
+    return detail::TakeBlock(size);
+}
+
+void JToken::operator delete(void* p, std::size_t size) noexcept {
+    detail::GiveBlock(p, size);
 }
 
 // --- JToken: the answers of a token that offers nothing ---
@@ -822,7 +836,7 @@ JTokenPtr JArray::Copy() const {
 
 JArrayPtr JArray::Merge(const JArrayPtr& other) {
     if (!other || other.get() == this) return Self<JArray>();
-    const std::vector<JTokenPtr> theirs = other->items_;
+    const std::vector<JTokenPtr> theirs(other->items_.begin(), other->items_.end());
     for (std::size_t i = 0; i < theirs.size(); ++i) {
         const JTokenPtr& m = theirs[i];
         if (i >= items_.size()) {

@@ -72,6 +72,26 @@ class JArray;
 using JScalar =
     std::variant<std::monostate, bool, int32_t, int64_t, uint64_t, float, double, std::string>;
 
+namespace detail {
+/// Small blocks from a per-thread cache (tokens and the storage of small containers).
+void* TakeBlock(std::size_t size);
+void GiveBlock(void* p, std::size_t size) noexcept;
+
+template <class T>
+struct BlockAllocator {
+    using value_type = T;
+    BlockAllocator() noexcept = default;
+    template <class U>
+    BlockAllocator(const BlockAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(TakeBlock(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { GiveBlock(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const BlockAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+}  // namespace detail
+
 void IntrusiveAddRef(const JToken* t) noexcept;
 void IntrusiveRelease(const JToken* t) noexcept;
 
@@ -631,15 +651,13 @@ public:
 
     private:
         friend class JObject;
-        const_iterator(std::vector<Slot>::const_iterator it, std::vector<Slot>::const_iterator end)
-            : it_(it), end_(end) {
-            Skip();
-        }
+        using Base = std::vector<Slot, detail::BlockAllocator<Slot>>::const_iterator;
+        const_iterator(Base it, Base end) : it_(it), end_(end) { Skip(); }
         void Skip() {
             while (it_ != end_ && !it_->value)
                 ++it_;
         }
-        std::vector<Slot>::const_iterator it_, end_;
+        Base it_, end_;
     };
     const_iterator begin() const { return const_iterator(slots_.begin(), slots_.end()); }
     const_iterator end() const { return const_iterator(slots_.end(), slots_.end()); }
@@ -663,7 +681,7 @@ private:
     void StoreParsed(std::pair<std::string, JTokenPtr>* members, std::size_t n,
                      std::vector<uint32_t>& table);
 
-    std::vector<Slot> slots_;
+    std::vector<Slot, detail::BlockAllocator<Slot>> slots_;
     uint32_t count_ = 0;
     // Freed positions (the most recent at the back), and an open-addressing index of slot + 1
     // (0 = empty) built once an object grows past a few members; small objects are searched
@@ -761,7 +779,7 @@ public:
     /// Deep merge of `other` into this array, index by index; returns this.
     JArrayPtr Merge(const JArrayPtr& other);
 
-    std::vector<JTokenPtr> Tokens() const override { return items_; }
+    std::vector<JTokenPtr> Tokens() const override { return {items_.begin(), items_.end()}; }
     void Write(JsonWriter& writer) const override;
     JTokenPtr Copy() const override;
     JArrayPtr AsArray() const override { return Self<JArray>(); }
@@ -769,14 +787,14 @@ public:
     JArrayPtr OptArray(JArrayPtr) const override { return Self<JArray>(); }
     using JToken::OptArray;
 
-    std::vector<JTokenPtr>::const_iterator begin() const { return items_.begin(); }
-    std::vector<JTokenPtr>::const_iterator end() const { return items_.end(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
     void Reserve(std::size_t n) { items_.reserve(n); }
 
 private:
     friend class JToken;
     JArray() : JCollection(JType::Array) {}
-    std::vector<JTokenPtr> items_;
+    std::vector<JTokenPtr, detail::BlockAllocator<JTokenPtr>> items_;
 };
 
 // --- JPtr members that need the classes ---
