@@ -134,7 +134,16 @@ void Application::RunFrame() {
     routines.RunEndOfFrame();  // 10
     world.ProcessDestroys();
     RunSlot(FrameSlot::SceneLoads);
+    world.ProcessDestroys();        // what the loads unloaded goes now, not a frame later
     RunSlot(FrameSlot::SavePrefs);  // 11
+}
+
+void Application::Run(const std::function<void()>& betweenFrames) {
+    while (!quitRequested_ && !shutDown_) {
+        RunFrame();
+        if (betweenFrames) betweenFrames();
+    }
+    Shutdown();
 }
 
 void Application::SetPaused(bool paused) {

@@ -15,7 +15,8 @@
 //   7. `LateUpdate`; slot LateTweens.
 //   8. Slot UIRebuild (layout, rect-size callbacks, graphic meshes); slot Particles; slot Audio.
 //   9. Slot Render (the draw list; headless keeps it); slot GuiBegin; `OnGUI`; slot GuiEnd.
-//  10. End-of-frame routines; deferred destroys; slot SceneLoads (scene loads that completed).
+//  10. End-of-frame routines; deferred destroys; slot SceneLoads (scene loads that completed),
+//      then the destroys those loads caused (the unloaded scene's disable and destroy steps).
 //  11. Slot SavePrefs (save the preference store if it changed).
 // Objects made during Update or later start at the next frame's step 2. Every slot function and
 // every callback runs under the dispatch guard.
@@ -92,6 +93,9 @@ public:
     bool quitRequested() const { return quitRequested_; }
     /// Sends quit to every active behaviour and destroys every object. Runs once.
     void Shutdown();
+    /// The game's loop: frames until a quit is requested, calling `betweenFrames` (pacing, for
+    /// instance) after each; then Shutdown.
+    void Run(const std::function<void()>& betweenFrames = {});
 
     FrameClock& clock() { return *clock_; }
 

@@ -247,6 +247,36 @@ protected:
     }
 };
 
+TEST(Lifecycle, SceneUnloadedByALoadIsTornDownInTheSameFrame) {
+    Headless h;
+    Scene& old = Scene::Active();
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject::Create("child", root->transform())->AddComponent<Recorder>("child");
+    h.runner.app().AddToSlot(FrameSlot::SceneLoads, "load", [&old] {
+        if (!old.isLoaded()) return;
+        Scene::SetActive(Scene::Create("Level_2"));
+        Scene::Unload(old);
+    });
+    h.runner.Step();
+    h.runner.Step();
+    // No update after the load: the child went down with its scene at the end of frame 1.
+    EXPECT_EQ(JournalOf("child:"), (Lines{"child:Awake", "child:OnEnable", "child:Start",
+                                          "child:FixedUpdate", "child:Update", "child:LateUpdate",
+                                          "child:OnGUI", "child:OnDisable", "child:OnDestroy"}));
+}
+
+TEST(Lifecycle, RunLoopsUntilQuitIsRequested) {
+    Journal().clear();
+    Application app(std::make_unique<ManualFrameClock>());
+    SceneObject::Create("o")->AddComponent<Recorder>("o")->onUpdate = [](Recorder&) {
+        if (Time::frameCount() == 3) Application::Current()->RequestQuit();
+    };
+    app.Run();
+    EXPECT_EQ(JournalOf("o:Update").size(), 3u);
+    EXPECT_EQ(JournalOf("o:Quit").size(), 1u);
+    EXPECT_EQ(JournalOf("o:OnDestroy").size(), 1u);
+}
+
 TEST(Lifecycle, ReplacedSingletonDoesNotClearItsSuccessor) {
     Headless h;
     SceneObject* first = SceneObject::Create("first");
