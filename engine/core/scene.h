@@ -17,7 +17,8 @@ public:
     const std::string& name() const { return name_; }
     /// A number unique for the life of the process.
     int handle() const { return handle_; }
-    /// False once unloaded.
+    /// False once unloaded. A scene object stays valid after its unload (until the world resets),
+    /// so code holding it can ask.
     bool isLoaded() const { return loaded_; }
     bool isPersistent() const { return persistent_; }
 

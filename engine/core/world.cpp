@@ -335,7 +335,6 @@ void World::ProcessDestroys() {
             }
         }
     }
-    unloaded_.clear();
 }
 
 void World::DestroyImmediateObject(Object& o) {

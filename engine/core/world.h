@@ -87,7 +87,8 @@ private:
     int sceneCounter_ = 0;
     std::vector<std::unique_ptr<Scene>> scenes_;  // load order
     std::unique_ptr<Scene> persistent_;
-    std::vector<std::unique_ptr<Scene>> unloaded_;  // freed after the destroy passes
+    // Kept (small) so that references to an unloaded scene stay valid until the world resets.
+    std::vector<std::unique_ptr<Scene>> unloaded_;
     Scene* active_ = nullptr;
     std::vector<SceneObject*> dormantRoots_;
     std::vector<Behaviour*> behaviours_;  // enabled, by creation order
