@@ -130,9 +130,6 @@ PhysicsSettings PhysicsSettings::FromJson(const JToken& root, const LayerLookup&
     s.fixedTimestep = ReadFloat(p, "fixedTimestep", s.fixedTimestep);
     if (!(s.fixedTimestep > 0.0f && s.fixedTimestep <= 1.0f))
         Bad("\"fixedTimestep\" must lie in (0, 1].");
-    s.maximumStepsPerFrame = static_cast<int>(
-        ReadFloat(p, "maximumStepsPerFrame", static_cast<float>(s.maximumStepsPerFrame)));
-    if (s.maximumStepsPerFrame < 1) Bad("\"maximumStepsPerFrame\" must be 1 or more.");
     s.gravity = ReadVector(p, "gravity", s.gravity);
     s.defaultFriction = ReadFloat(p, "defaultFriction", s.defaultFriction);
 

@@ -67,10 +67,9 @@ struct BodyPreset {
 };
 
 struct PhysicsSettings {
-    /// Length of one physics step in seconds.
+    /// Length of one physics step in seconds (the frame's fixed step; `Physics::Install` hands
+    /// it to the frame clock).
     float fixedTimestep = 1.0f / 60.0f;
-    /// Steps a frame may run at most; the rest of the accumulated time is dropped.
-    int maximumStepsPerFrame = 6;
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     /// Friction of colliders that set none.
     float defaultFriction = 0.6f;

@@ -80,6 +80,7 @@ struct BodyRec {
     std::vector<PhysicsWorld::Id> solids;    // in compound child order
     std::vector<PhysicsWorld::Id> triggers;  // attached trigger colliders
     float mass = 1.0f;
+    float friction = 0.6f;
     float linearDamping = 0.0f, angularDamping = 0.05f;
     AxisLocks locks;
     bool useGravity = true;
@@ -289,8 +290,6 @@ struct PhysicsWorld::Impl {
             b.compound->addChildShape(child, c.shape.get());
             b.layerBits |= 1u << c.layer;
         }
-        b.rb->setFriction(b.solids.empty() ? settings.defaultFriction
-                                           : colliders[b.solids.front()].friction);
         UpdateMass(b);
     }
 
@@ -636,6 +635,7 @@ PhysicsWorld::Id PhysicsWorld::CreateBody(BodyType type, const Pose& pose) {
     b.compound = std::make_unique<btCompoundShape>(false, 0);
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, b.compound.get());
     info.m_friction = m.settings.defaultFriction;
+    b.friction = m.settings.defaultFriction;
     b.rb = std::make_unique<btRigidBody>(info);
     b.rb->setUserIndex(kKindBody);
     b.rb->setUserIndex2(static_cast<int>(id));
@@ -710,6 +710,17 @@ void PhysicsWorld::SetUseGravity(Id body, bool useGravity) {
     BodyRec& b = impl_->Body(body);
     b.useGravity = useGravity;
     impl_->UpdateMass(b);
+}
+
+void PhysicsWorld::SetFriction(Id body, float friction) {
+    BodyRec& b = impl_->Body(body);
+    b.friction = friction;
+    b.rb->setFriction(friction);
+}
+
+void PhysicsWorld::TakeRemovalEvents(std::vector<PhysicsEvent>& out) {
+    out.insert(out.end(), impl_->removalEvents.begin(), impl_->removalEvents.end());
+    impl_->removalEvents.clear();
 }
 
 void PhysicsWorld::TeleportBody(Id body, const Pose& pose) {
@@ -877,18 +888,6 @@ void PhysicsWorld::SetColliderTrigger(Id collider, bool trigger) {
     m.Detach(c, collider);
     c.trigger = trigger;
     m.Attach(c, collider);
-}
-
-void PhysicsWorld::SetColliderFriction(Id collider, float friction) {
-    Impl& m = *impl_;
-    ColliderRec& c = m.Coll(collider);
-    c.friction = friction;
-    if (c.object) {
-        c.object->setFriction(friction);
-    } else {
-        BodyRec& b = m.bodies[c.body];
-        if (!b.solids.empty() && b.solids.front() == collider) b.rb->setFriction(friction);
-    }
 }
 
 void PhysicsWorld::AttachCollider(Id collider, Id body, const Pose& local) {

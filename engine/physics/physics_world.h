@@ -92,6 +92,7 @@ public:
     void SetDamping(Id body, float linear, float angular);
     void SetLocks(Id body, const AxisLocks& locks);
     void SetUseGravity(Id body, bool useGravity);
+    void SetFriction(Id body, float friction);
     /// Places the body at once, with no velocity (a reset, a jump to a new place). A pending
     /// move is dropped.
     void TeleportBody(Id body, const Pose& pose);
@@ -115,14 +116,15 @@ public:
     Id CreateCollider(Id body, const ShapeDesc& shape, const Pose& local, int layer, bool trigger,
                       std::uint64_t order);
     /// Removes a collider; trigger overlaps it was part of end with exits for the other side,
-    /// reported with the next step's events.
+    /// reported with the next step's events unless taken earlier (TakeRemovalEvents).
     void DestroyCollider(Id collider);
+    /// Moves the exits of removed colliders not yet reported into `out` (appended).
+    void TakeRemovalEvents(std::vector<PhysicsEvent>& out);
     void SetColliderShape(Id collider, const ShapeDesc& shape);
     /// The collider's pose relative to its body, or in the world when static.
     void SetColliderPose(Id collider, const Pose& local);
     void SetColliderLayer(Id collider, int layer);
     void SetColliderTrigger(Id collider, bool trigger);
-    void SetColliderFriction(Id collider, float friction);
     /// Moves a collider to another body (0: static, placed by `local` in the world).
     void AttachCollider(Id collider, Id body, const Pose& local);
     Id ColliderBody(Id collider) const;
