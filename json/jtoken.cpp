@@ -41,61 +41,53 @@ std::string_view JTypeName(JType type) {
 namespace {
 
 // Freed blocks of tokens and of small container storage, by size class (16-byte steps up to
-// 512 bytes), kept per thread up to 4 MB a class; anything beyond goes back to the
-// heap. A block freed on another thread than the one that made it joins that thread's cache.
-class TokenBlocks {
-public:
-    static constexpr std::size_t kClasses = 32;
-    static constexpr std::size_t kClassBytes = 4 << 20;
+// 512 bytes), kept per thread up to 4 MB a class; anything beyond goes back to the heap. A
+// block freed on another thread than the one that made it joins that thread's cache. The lists
+// run through the free blocks themselves, so the fast paths touch only plain thread-local data.
+constexpr std::size_t kClasses = 32;
+constexpr std::size_t kClassBytes = 4 << 20;
 
-    ~TokenBlocks() {
-        for (auto& list : free_) {
-            for (void* p : list)
-                std::free(p);
-        }
-    }
-    /// Blocks are always allocated at their class's full size, so any block can join a cache.
-    static std::size_t Rounded(std::size_t size) { return (size + 15) / 16 * 16; }
-    static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size + 15) / 16 - 1; }
-    void* Take(std::size_t size) {
-        std::size_t c = ClassOf(size);
-        if (c < kClasses && !free_[c].empty()) {
-            void* p = free_[c].back();
-            free_[c].pop_back();
-            return p;
-        }
-        return Allocate(size);
-    }
-    void Give(void* p, std::size_t size) noexcept {
-        std::size_t c = ClassOf(size);
-        if (c < kClasses && free_[c].size() < kClassBytes / ((c + 1) * 16)) {
-            try {
-                free_[c].push_back(p);
-                return;
-            } catch (...) {
-            }
-        }
-        std::free(p);
-    }
-    static void* Allocate(std::size_t size) {
-        void* p = std::malloc(Rounded(size == 0 ? 1 : size));
-        if (!p) throw std::bad_alloc();
-        return p;
-    }
-
-private:
-    std::vector<void*> free_[kClasses];
+struct FreeBlock {
+    FreeBlock* next;
 };
 
-TokenBlocks* Blocks() {
-    // Null once the thread's cache is gone (blocks freed during thread exit use the heap).
-    thread_local bool alive = true;
-    struct Holder {
-        TokenBlocks blocks;
-        ~Holder() { alive = false; }
-    };
-    thread_local Holder holder;
-    return alive ? &holder.blocks : nullptr;
+constinit thread_local FreeBlock* t_free[kClasses] = {};
+constinit thread_local uint32_t t_count[kClasses] = {};
+// 0: no block cached yet; 1: caching (the thread-exit cleanup is registered); 2: thread exiting.
+constinit thread_local uint8_t t_state = 0;
+
+/// Blocks are always allocated at their class's full size, so any block can join a cache.
+std::size_t Rounded(std::size_t size) {
+    return size == 0 ? 16 : (size + 15) / 16 * 16;
+}
+std::size_t ClassOf(std::size_t size) {
+    return size == 0 ? 0 : (size + 15) / 16 - 1;
+}
+
+void* Allocate(std::size_t size) {
+    void* p = std::malloc(Rounded(size));
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+// Hands the thread's cached blocks back to the heap when the thread ends.
+struct ThreadCleanup {
+    ~ThreadCleanup() {
+        t_state = 2;
+        for (std::size_t c = 0; c < kClasses; ++c) {
+            while (FreeBlock* b = t_free[c]) {
+                t_free[c] = b->next;
+                std::free(b);
+            }
+            t_count[c] = 0;
+        }
+    }
+};
+
+void StartCaching() {
+    thread_local ThreadCleanup cleanup;
+    (void)cleanup;
+    t_state = 1;
 }
 
 }  // namespace
@@ -103,13 +95,30 @@ TokenBlocks* Blocks() {
 namespace detail {
 
 void* TakeBlock(std::size_t size) {
-    if (TokenBlocks* b = Blocks()) return b->Take(size);
-    return TokenBlocks::Allocate(size);
+    std::size_t c = ClassOf(size);
+    if (c < kClasses) {
+        if (FreeBlock* b = t_free[c]) {
+            t_free[c] = b->next;
+            --t_count[c];
+            return b;
+        }
+    }
+    return Allocate(size);
 }
 
 void GiveBlock(void* p, std::size_t size) noexcept {
     if (!p) return;
-    if (TokenBlocks* b = Blocks()) return b->Give(p, size);
+    std::size_t c = ClassOf(size);
+    if (c < kClasses && t_count[c] < kClassBytes / ((c + 1) * 16)) {
+        if (t_state == 0) StartCaching();
+        if (t_state == 1) {
+            auto* b = static_cast<FreeBlock*>(p);
+            b->next = t_free[c];
+            t_free[c] = b;
+            ++t_count[c];
+            return;
+        }
+    }
     std::free(p);
 }
 

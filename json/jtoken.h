@@ -94,6 +94,7 @@ struct BlockAllocator {
 
 void IntrusiveAddRef(const JToken* t) noexcept;
 void IntrusiveRelease(const JToken* t) noexcept;
+void IntrusiveAdopt(const JToken* t) noexcept;
 
 /// Shared handle to a token. Null is "absent"; a JNone token is not null.
 template <class T>
@@ -131,6 +132,14 @@ public:
         (std::same_as<V, int32_t> || std::same_as<V, int64_t> || std::same_as<V, bool> ||
          std::same_as<V, float> || std::same_as<V, double>)JPtr(const std::optional<V>& v)
         : JPtr(v ? JPtr(*v) : NullToken()) {}
+
+    /// The first handle of a new token.
+    static JPtr Adopt(T* p) noexcept {
+        JPtr r;
+        r.p_ = p;
+        IntrusiveAdopt(p);
+        return r;
+    }
 
     ~JPtr() {
         if (p_) IntrusiveRelease(p_);
@@ -360,6 +369,7 @@ protected:
 private:
     friend void IntrusiveAddRef(const JToken* t) noexcept;
     friend void IntrusiveRelease(const JToken* t) noexcept;
+    friend void IntrusiveAdopt(const JToken* t) noexcept;
     friend class JObject;
     friend class JsonWriter;
 
@@ -380,7 +390,14 @@ inline void IntrusiveAddRef(const JToken* t) noexcept {
     t->refs_.fetch_add(1, std::memory_order_relaxed);
 }
 inline void IntrusiveRelease(const JToken* t) noexcept {
-    if (t->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete t;
+    // A sole owner needs no read-modify-write: nobody else can take a share meanwhile.
+    if (t->refs_.load(std::memory_order_acquire) == 1 ||
+        t->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete t;
+    }
+}
+inline void IntrusiveAdopt(const JToken* t) noexcept {
+    t->refs_.store(1, std::memory_order_relaxed);
 }
 
 /// Base of the tokens that hold one scalar.
@@ -399,7 +416,9 @@ protected:
 /// A JSON string.
 class JString final : public JValue {
 public:
-    static JStringPtr New(std::string value) { return JStringPtr(new JString(std::move(value))); }
+    static JStringPtr New(std::string value) {
+        return JStringPtr::Adopt(new JString(std::move(value)));
+    }
     const std::string& value() const { return value_; }
     JScalar Value() const override { return value_; }
 
@@ -427,7 +446,7 @@ private:
 /// A JSON boolean.
 class JBool final : public JValue {
 public:
-    static JBoolPtr New(bool value) { return JBoolPtr(new JBool(value)); }
+    static JBoolPtr New(bool value) { return JBoolPtr::Adopt(new JBool(value)); }
     bool value() const { return value_; }
     JScalar Value() const override { return value_; }
 
@@ -489,7 +508,7 @@ private:
 /// A 32-bit signed integer.
 class JInt final : public JNumber<JInt, int32_t> {
 public:
-    static JIntPtr New(int32_t value) { return JIntPtr(new JInt(value)); }
+    static JIntPtr New(int32_t value) { return JIntPtr::Adopt(new JInt(value)); }
     std::string ToString() const override;
     void Write(JsonWriter& writer) const override;
 
@@ -500,7 +519,7 @@ private:
 /// A 64-bit signed integer.
 class JLong final : public JNumber<JLong, int64_t> {
 public:
-    static JLongPtr New(int64_t value) { return JLongPtr(new JLong(value)); }
+    static JLongPtr New(int64_t value) { return JLongPtr::Adopt(new JLong(value)); }
     std::string ToString() const override;
     void Write(JsonWriter& writer) const override;
 
@@ -511,7 +530,7 @@ private:
 /// A 32-bit float: every JSON number with a fraction or an exponent that fits a float.
 class JFloat final : public JNumber<JFloat, float> {
 public:
-    static JFloatPtr New(float value) { return JFloatPtr(new JFloat(value)); }
+    static JFloatPtr New(float value) { return JFloatPtr::Adopt(new JFloat(value)); }
     std::string ToString() const override;
     void Write(JsonWriter& writer) const override;
 
@@ -522,7 +541,7 @@ private:
 /// A 64-bit double.
 class JDouble final : public JNumber<JDouble, double> {
 public:
-    static JDoublePtr New(double value) { return JDoublePtr(new JDouble(value)); }
+    static JDoublePtr New(double value) { return JDoublePtr::Adopt(new JDouble(value)); }
     std::string ToString() const override;
     void Write(JsonWriter& writer) const override;
 
@@ -533,7 +552,7 @@ private:
 /// The JSON null.
 class JNull final : public JToken {
 public:
-    static JNullPtr New() { return JNullPtr(new JNull()); }
+    static JNullPtr New() { return JNullPtr::Adopt(new JNull()); }
     static JNullPtr New(std::string_view name);
     bool Equals(const JToken& other) const override { return other.Type() == JType::Null; }
     std::size_t GetHashCode() const override { return 0; }
@@ -548,7 +567,7 @@ private:
 /// A missing member or path: what lookups answer instead of "absent".
 class JNone final : public JToken {
 public:
-    static JNonePtr New() { return JNonePtr(new JNone()); }
+    static JNonePtr New() { return JNonePtr::Adopt(new JNone()); }
     static JNonePtr New(std::string_view name);
     bool Equals(const JToken& other) const override { return other.Type() == JType::None; }
     std::size_t GetHashCode() const override { return 0; }
@@ -586,7 +605,7 @@ class JObject final : public JCollection, public IToJson {
     };
 
 public:
-    static JObjectPtr New() { return JObjectPtr(new JObject()); }
+    static JObjectPtr New() { return JObjectPtr::Adopt(new JObject()); }
 
     /// JToken::Parse when that gives an object, else null.
     static JObjectPtr Parse(std::string_view json);
@@ -696,7 +715,7 @@ private:
 /// A JSON array.
 class JArray final : public JCollection {
 public:
-    static JArrayPtr New() { return JArrayPtr(new JArray()); }
+    static JArrayPtr New() { return JArrayPtr::Adopt(new JArray()); }
     /// A new array filled by AddRange(list).
     template <class R>
     static JArrayPtr New(const R& list) {
