@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/reflect/type_registry.h"
 
 namespace Engine {
@@ -28,6 +29,8 @@ template <class T>
 struct IsNullableArg<std::shared_ptr<T>> : std::true_type {};
 template <class T>
 struct IsNullableArg<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsNullableArg<Ref<T>> : std::true_type {};
 
 namespace detail {
 [[noreturn]] void ThrowArgMismatch(const std::string& where, size_t index, std::type_index expected,
