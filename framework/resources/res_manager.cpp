@@ -1,12 +1,15 @@
 #include "framework/resources/res_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/text/text_util.h"
 #include "engine/platform/asset_bundle.h"
 #include "engine/platform/asset_store.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/file_request.h"
 #include "engine/platform/file_system.h"
+#include "engine/scene/scene_manager.h"
 
 namespace ZPlugin::Update {
 
@@ -71,26 +74,37 @@ struct ResManager::State {
     std::uint64_t generation = 0;
 };
 
-ResManager::ResManager() : state_(std::make_shared<State>()) {
-    if (gInstance == nullptr) gInstance = this;
-    ReadDownloadDir();
-}
+ResManager::ResManager() : state_(std::make_shared<State>()) {}
 
 ResManager::~ResManager() {
     if (gInstance == this) gInstance = nullptr;
 }
 
+void ResManager::Awake() {
+    Behaviour::Awake();
+    gInstance = this;
+    ReadDownloadDir();
+    sceneLoadedToken_ = Engine::SceneManager::Get().sceneLoaded.Add(
+        [this](Engine::Scene& scene) { OnSceneLoaded(scene); });
+}
+
+void ResManager::OnDestroy() {
+    Behaviour::OnDestroy();
+    if (gInstance == this) gInstance = nullptr;
+    Engine::SceneManager::Get().sceneLoaded.Remove(sceneLoadedToken_);
+}
+
 ResManager& ResManager::Ins() {
-    if (gInstance == nullptr) {
-        static ResManager* automatic = nullptr;
-        delete automatic;
-        automatic = new ResManager();
+    if (Existing() == nullptr) {
+        Engine::SceneObject* carrier = Engine::SceneObject::Create(std::string(AUTO_NAME));
+        Engine::DontDestroyOnLoad(*carrier);
+        carrier->AddComponent<ResManager>();
     }
     return *gInstance;
 }
 
 ResManager* ResManager::Existing() {
-    return gInstance;
+    return gInstance != nullptr && gInstance->alive() ? gInstance : nullptr;
 }
 
 std::filesystem::path ResManager::FullDownloadDir() {
@@ -240,8 +254,7 @@ void ResManager::LoadStreamingAssetAsync(std::string_view path, FileRequestCallb
 bool ResManager::CanLoadScene(const State& s, std::string_view name) {
     if (gSceneProbe) return gSceneProbe(name);
     if (s.CachedSceneBundles.contains(name)) return true;
-    const auto scenes = Engine::DataPaths::AssetsPath() / "Scenes";
-    return Engine::FileSystem::IsFile(scenes / (std::string(name) + ".json"));
+    return Engine::SceneManager::Get().CanLoad(name);
 }
 
 std::shared_ptr<Engine::AssetBundle> ResManager::SceneBundle(std::string_view sceneName) const {
@@ -318,9 +331,15 @@ void ResManager::ReqSceneAsync(std::string_view path, SceneCallback onDone) {
     Engine::AssetBundle::LoadFromMemoryAsync(std::move(bytes), finish);
 }
 
-void ResManager::OnSceneLoaded() {
+void ResManager::OnSceneLoaded(Engine::Scene&) {
     for (auto& [name, bundle] : state_->CachedSceneBundles)
         bundle->Unload();
+    StartRoutine(ClearCachesNextFrame());
+}
+
+Engine::Routine ResManager::ClearCachesNextFrame() {
+    co_await Engine::NextFrame();
+    ClearSceneCaches();
 }
 
 void ResManager::ClearSceneCaches() {

@@ -16,10 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
 #include "engine/platform/asset.h"
 #include "framework/resources/typed_loads.h"
 
 namespace Engine {
+class Scene;
 class AssetBundle;
 class AssetStore;
 class FileRequest;
@@ -30,17 +33,18 @@ namespace ZPlugin::Update {
 using SceneCallback = std::function<void(bool)>;
 using FileRequestCallback = std::function<void(std::shared_ptr<Engine::FileRequest>)>;
 
-class ResManager {
+class ResManager : public Engine::Behaviour {
 public:
     static constexpr std::string_view DOWNLOAD_DIR_NAME = "/Update/";
     static constexpr std::string_view DIR_SPLIT = "_!_";
+    /// The object made when Ins() finds no instance.
+    static constexpr std::string_view AUTO_NAME = "ResManager(AUTO)";
 
     ResManager();
-    ~ResManager();
-    ResManager(const ResManager&) = delete;
-    ResManager& operator=(const ResManager&) = delete;
+    ~ResManager() override;
 
-    /// The live instance, made on first use.
+    /// The live instance; on first use a persistent object "ResManager(AUTO)"
+    /// (kept across scene loads) is made to carry it.
     static ResManager& Ins();
     /// The instance if one exists, else null (never makes one).
     static ResManager* Existing();
@@ -80,8 +84,9 @@ public:
     std::shared_ptr<Engine::AssetBundle> SceneBundle(std::string_view sceneName) const;
 
     /// After a scene load: scene bundles are unloaded now, and the caches are
-    /// emptied one frame later (ClearSceneCaches, called by that frame).
-    void OnSceneLoaded();
+    /// emptied one frame later, so a scene's objects share what they loaded.
+    void OnSceneLoaded(Engine::Scene& scene);
+    /// Empties the object and scene-bundle caches.
     void ClearSceneCaches();
 
     /// Number of assets cached from bundles (tests and diagnostics).
@@ -89,9 +94,13 @@ public:
 
     /// Test seam: the built-in store to read (null: the main one).
     static void UseBuiltInStore(const Engine::AssetStore* store);
-    /// Test seam: whether a scene of that name can be loaded (null: built-in
-    /// scenes folder or a kept scene bundle).
+    /// Test seam: whether a scene of that name can be loaded (null: a kept
+    /// scene bundle holds it, or the scene manager can load it).
     static void UseSceneProbe(std::function<bool(std::string_view)> probe);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
     struct State;
@@ -101,8 +110,10 @@ private:
     static bool CanLoadScene(const State& s, std::string_view name);
     static void FinishAssetLoad(State* s, const std::shared_ptr<AssetLoad>& load,
                                 std::shared_ptr<const Engine::Asset> asset);
+    Engine::Routine ClearCachesNextFrame();
 
     std::shared_ptr<State> state_;
+    std::uint64_t sceneLoadedToken_ = 0;
 };
 
 }  // namespace ZPlugin::Update

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/platform/asset_store.h"
 #include "engine/platform/data_paths.h"
@@ -35,13 +36,12 @@ protected:
         Engine::DataPaths::SetPersistentDataPath(root_ / "data");
         store_ = std::make_unique<Engine::AssetStore>(root_ / "res");
         ZPlugin::Update::ResManager::UseBuiltInStore(store_.get());
-        manager_ = std::make_unique<ZPlugin::Update::ResManager>();
+        manager_ = &ZPlugin::Update::ResManager::Ins();
         LocalizedDict::UnLoad();
     }
     void TearDown() override {
         LocalizedDict::UnLoad();
         Localization::Init(LanguageEnum::unkonwn);
-        manager_.reset();
         ZPlugin::Update::ResManager::UseBuiltInStore(nullptr);
     }
     void Write(const std::string& path, std::string_view text) {
@@ -57,7 +57,8 @@ protected:
     FrameworkTest::TempDir temp_;
     std::filesystem::path root_;
     std::unique_ptr<Engine::AssetStore> store_;
-    std::unique_ptr<ZPlugin::Update::ResManager> manager_;
+    Engine::HeadlessRunner runner_;
+    ZPlugin::Update::ResManager* manager_ = nullptr;
 };
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/platform/asset_store.h"
 #include "engine/platform/bundle_writer.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/file_system.h"
 #include "engine/platform/load_queue.h"
+#include "engine/scene/scene_manager.h"
 #include "framework/resources/res_manager.h"
 #include "framework/resources/u_resources.h"
 #include "tests/framework/support/temp_dir.h"
@@ -29,15 +31,9 @@ protected:
         store_ = std::make_unique<Engine::AssetStore>(root_ / "res");
         ResManager::UseBuiltInStore(store_.get());
     }
-    void TearDown() override {
-        manager_.reset();
-        ResManager::UseBuiltInStore(nullptr);
-    }
+    void TearDown() override { ResManager::UseBuiltInStore(nullptr); }
 
-    ResManager& Manager() {
-        if (!manager_) manager_ = std::make_unique<ResManager>();
-        return *manager_;
-    }
+    ResManager& Manager() { return ResManager::Ins(); }
     // A patch file in the download folder holding one text asset.
     void WritePatch(std::string_view fileName, std::string_view assetName, std::string_view text) {
         Engine::BundleWriter writer;
@@ -55,9 +51,9 @@ protected:
     }
 
     FrameworkTest::TempDir temp_;
+    Engine::HeadlessRunner runner_;
     std::filesystem::path root_;
     std::unique_ptr<Engine::AssetStore> store_;
-    std::unique_ptr<ResManager> manager_;
 };
 
 }  // namespace
@@ -81,9 +77,24 @@ TEST_F(ResManagerTest, PatchFileWinsAndIsCachedUntilAfterTheNextScene) {
 
     WritePatch("UI_!_Shop", "Shop", "second patch");  // not read while cached
     EXPECT_EQ(m.Load("UI/Shop", Engine::AssetTypeOf<TextAsset>()), first);
-    m.OnSceneLoaded();
-    m.ClearSceneCaches();  // one frame after the scene load
+
+    // A real scene load: the cache survives the loading frame and is emptied
+    // in the next one; the manager itself survives the load.
+    auto& scenes = Engine::SceneManager::Get();
+    const auto folder = scenes.sceneFolder();
+    scenes.SetSceneFolder(root_ / "Scenes");
+    Engine::FileSystem::CreateDirectories(root_ / "Scenes");
+    Engine::FileSystem::WriteAllText(root_ / "Scenes" / "Level_1.json",
+                                     R"({"schema": 1, "objects": []})");
+    scenes.LoadScene("Level_1");
+    runner_.Step();
+    EXPECT_EQ(m.CachedCount(), 1u);
+    runner_.Step();
+    EXPECT_EQ(m.CachedCount(), 0u);
+    EXPECT_EQ(&ResManager::Ins(), &m);
+    EXPECT_EQ(m.sceneObject().name(), "ResManager(AUTO)");
     EXPECT_EQ(TextOf(m.Load("UI/Shop", Engine::AssetTypeOf<TextAsset>())), "second patch");
+    scenes.SetSceneFolder(folder);
 }
 
 TEST_F(ResManagerTest, BadOrIncompletePatchesGiveNothingWithoutFallBack) {
@@ -145,7 +156,6 @@ TEST_F(ResManagerTest, RescanDuringAnAsyncLoad) {
 
 TEST_F(ResManagerTest, UResourcesTypedLoadsAndNames) {
     WritePatch("UI_!_Shop", "Shop", "patched shop");
-    manager_ = std::make_unique<ResManager>();  // becomes the instance UResources uses
     EXPECT_EQ(UResources::Load<TextAsset>("UI/Shop")->Text(), "patched shop");
     EXPECT_EQ(UResources::Load<TextAsset>("UI/Nothing"), nullptr);
     EXPECT_EQ(ResManager::DownloadName("Effects/Boom"), "Effects_!_Boom");
@@ -181,6 +191,9 @@ TEST_F(ResManagerTest, ScenesFromDownloadedBundles) {
     EXPECT_NE(m.SceneBundle("Bonus"), nullptr);
     EXPECT_FALSE(m.ReqScene("Broken"));
     EXPECT_FALSE(m.ReqScene("Nowhere"));
+    ResManager::UseSceneProbe([](std::string_view name) { return name == "Menu"; });
+    EXPECT_TRUE(m.ReqScene("Menu"));  // a built-in scene
+    ResManager::UseSceneProbe(nullptr);
     m.ClearSceneCaches();
     std::vector<bool> answers;
     m.ReqSceneAsync("Bonus", [&](bool ok) { answers.push_back(ok); });
