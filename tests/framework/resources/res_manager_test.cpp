@@ -10,6 +10,7 @@
 #include "engine/platform/file_system.h"
 #include "engine/platform/load_queue.h"
 #include "engine/scene/scene_manager.h"
+#include "framework/resources/patch_writer.h"
 #include "framework/resources/res_manager.h"
 #include "framework/resources/u_resources.h"
 #include "tests/framework/support/temp_dir.h"
@@ -41,6 +42,11 @@ protected:
         Engine::FileSystem::CreateDirectories(ResManager::FullDownloadDir());
         Engine::FileSystem::WriteAllText(ResManager::FullDownloadDir() / fileName, writer.Build());
     }
+    // A patch made the way the patch tool makes them.
+    void WriteToolPatch(std::string_view resourcePath, std::string_view text) {
+        Engine::FileSystem::WriteAllText(root_ / "source.txt", text);
+        PatchWriter::Write(ResManager::FullDownloadDir(), resourcePath, root_ / "source.txt");
+    }
     static std::string TextOf(const std::shared_ptr<const Engine::Asset>& asset) {
         auto text = Engine::AssetCast<TextAsset>(asset);
         return text ? text->Text() : "<none>";
@@ -67,7 +73,7 @@ TEST_F(ResManagerTest, FirstUseCreatesTheDownloadFolderAndLoadsBuiltIn) {
 }
 
 TEST_F(ResManagerTest, PatchFileWinsAndIsCachedUntilAfterTheNextScene) {
-    WritePatch("UI_!_Shop", "Shop", "patched shop");
+    WriteToolPatch("UI/Shop", "patched shop");
     ResManager& m = Manager();
     const auto first = m.Load("UI/Shop", Engine::AssetTypeOf<TextAsset>());
     EXPECT_EQ(TextOf(first), "patched shop");
@@ -75,7 +81,7 @@ TEST_F(ResManagerTest, PatchFileWinsAndIsCachedUntilAfterTheNextScene) {
     // The cache key is the path alone: another type gets the same object.
     EXPECT_EQ(m.Load("UI/Shop", Engine::AssetTypeOf<Engine::Asset>()), first);
 
-    WritePatch("UI_!_Shop", "Shop", "second patch");  // not read while cached
+    WriteToolPatch("UI/Shop", "second patch");  // not read while cached
     EXPECT_EQ(m.Load("UI/Shop", Engine::AssetTypeOf<TextAsset>()), first);
 
     // A real scene load: the cache survives the loading frame and is emptied
@@ -200,4 +206,15 @@ TEST_F(ResManagerTest, ScenesFromDownloadedBundles) {
     m.ReqSceneAsync("Bonus", [&](bool ok) { answers.push_back(ok); });
     Poll();
     EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+}
+
+TEST_F(ResManagerTest, PatchWriterNamesAndRefusals) {
+    const auto file = PatchWriter::Write(root_ / "out", "Effects/Boom", root_ / "res/UI/Tip.txt");
+    EXPECT_EQ(file, root_ / "out" / "Effects_!_Boom");
+    EXPECT_THROW(PatchWriter::Write(root_ / "out", "../up", root_ / "res/UI/Tip.txt"),
+                 std::invalid_argument);
+    EXPECT_THROW(PatchWriter::Write(root_ / "out", "UI/", root_ / "res/UI/Tip.txt"),
+                 std::invalid_argument);
+    EXPECT_THROW(PatchWriter::Write(root_ / "out", "UI/X", root_ / "missing.txt"),
+                 Engine::FileError);
 }
