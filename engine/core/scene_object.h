@@ -6,7 +6,7 @@
 // one into a scene (`Scene::AddRoot`) or under a live parent runs its create and enable steps
 // depth first, in component order.
 //
-// `Destroy(x)` (object.h's functions in world.h) kills every handle to x and its components at
+// `Destroy(x)` (world.h) kills every handle to x and its components at
 // once and takes x out of its parent's children and of every query; the disable pass and the
 // destroy pass follow at the end of the frame.
 #pragma once

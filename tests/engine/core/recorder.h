@@ -63,7 +63,8 @@ private:
 struct Headless {
     Headless() { Journal().clear(); }
     ~Headless() { Journal().clear(); }
-    HeadlessRunner runner;
+    HeadlessRunner runner{1.0 / 60.0,
+                          {std::string(PARKING_SOURCE_DIR) + "/assets/ProjectSettings.json"}};
 };
 
 }  // namespace Engine::Testing
