@@ -1,0 +1,34 @@
+// The window's events in our terms: SDL keys onto our key codes, the left mouse button and the
+// first finger onto the one pointer, text input and input-method composition, joystick buttons,
+// and focus loss (everything released). The window back end owns SDL and calls this for each
+// event it polls, inside the frame's input step.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/input/input.h"
+
+union SDL_Event;
+
+namespace Engine {
+
+/// Our key code for an SDL key code (SDL_Keycode), or None for keys the game never reads.
+KeyCode KeyFromSdl(std::int32_t sdlKey);
+
+/// Turns SDL events into input state.
+class SdlInputMapper {
+public:
+    /// The window's size in SDL's mouse units and its drawable size in pixels (they differ on
+    /// high-density screens); positions become drawable pixels with the origin at the bottom left.
+    void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    /// Applies one event; returns whether it was an input event.
+    bool Feed(InputState& state, const SDL_Event& event);
+
+private:
+    Vector2 FromWindow(float x, float y) const;
+    int windowWidth_ = 1, windowHeight_ = 1, drawableWidth_ = 1, drawableHeight_ = 1;
+    std::int64_t finger_ = -1;  // the finger that drives the pointer, -1 when none
+    bool mouseDown_ = false;
+};
+
+}  // namespace Engine
