@@ -18,6 +18,13 @@ struct LayerUtility {
     static std::int32_t GetLayerMaskFromIndex(int index) {
         return static_cast<std::int32_t>(1u << (static_cast<unsigned>(index) & 31u));
     }
+    /// The object's layer = GetLayerIndex(layer); a mask without an index
+    /// (logged by GetLayerIndex) leaves the layer as it is.
+    static void SetLayer(Engine::SceneObject& g, std::int32_t layer);
+    /// The same for the object and, depth first, every descendant.
+    static void SetLayerRecursion(Engine::SceneObject& g, std::int32_t layer);
+    /// The layer index given directly, for the object and every descendant.
+    static void SetLayerRecursionByIndex(Engine::SceneObject& g, int layer);
 };
 
 }  // namespace BraeUtility

@@ -1,0 +1,22 @@
+#include "framework/util/gui_tools.h"
+
+#include <algorithm>
+
+namespace BraeUtility {
+
+std::string GuiTools::GetFuncName(const Engine::Object* obj, std::string_view method) {
+    if (obj == nullptr) return "<null>";
+    std::string name = obj->TypeName();
+    const auto slash = name.rfind('/');
+    if (slash != std::string::npos && slash > 0) name.erase(0, slash + 1);
+    if (!method.empty()) name += "/" + std::string(method);
+    return name;
+}
+
+std::string GuiTools::RemoveSpaceInString(std::string_view ori) {
+    std::string out(ori);
+    out.erase(std::remove(out.begin(), out.end(), ' '), out.end());
+    return out;
+}
+
+}  // namespace BraeUtility

@@ -1,0 +1,130 @@
+#include "framework/util/transform_extension_methods.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace BraeUtility {
+
+using Engine::Transform;
+using Engine::Vector3;
+
+namespace {
+
+template <class Get, class Set>
+void SetAxis(Transform& t, int axis, float v, Get get, Set set) {
+    Vector3 value = (t.*get)();
+    (axis == 0 ? value.x : axis == 1 ? value.y : value.z) = v;
+    (t.*set)(value);
+}
+
+Transform* FindDepthFirst(Transform& t, std::string_view name, bool fuzzy) {
+    const std::string& own = t.sceneObject().name();
+    if (fuzzy ? own.find(name) != std::string::npos : own == name) return &t;
+    for (int i = 0; i < t.childCount(); ++i) {
+        Transform& child = t.GetChild(i);
+        if (!child.sceneObject().activeSelf()) continue;
+        if (Transform* found = FindDepthFirst(child, name, fuzzy)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void TransformExtensionMethods::SetPositionX(Transform& t, float v) {
+    SetAxis(t, 0, v, &Transform::position, &Transform::SetPosition);
+}
+void TransformExtensionMethods::SetPositionY(Transform& t, float v) {
+    SetAxis(t, 1, v, &Transform::position, &Transform::SetPosition);
+}
+void TransformExtensionMethods::SetPositionZ(Transform& t, float v) {
+    SetAxis(t, 2, v, &Transform::position, &Transform::SetPosition);
+}
+void TransformExtensionMethods::SetLocalPositionX(Transform& t, float v) {
+    SetAxis(t, 0, v, &Transform::localPosition, &Transform::SetLocalPosition);
+}
+void TransformExtensionMethods::SetLocalPositionY(Transform& t, float v) {
+    SetAxis(t, 1, v, &Transform::localPosition, &Transform::SetLocalPosition);
+}
+void TransformExtensionMethods::SetLocalPositionZ(Transform& t, float v) {
+    SetAxis(t, 2, v, &Transform::localPosition, &Transform::SetLocalPosition);
+}
+void TransformExtensionMethods::SetEulerAngleX(Transform& t, float v) {
+    SetAxis(t, 0, v, &Transform::eulerAngles, &Transform::SetEulerAngles);
+}
+void TransformExtensionMethods::SetEulerAngleY(Transform& t, float v) {
+    SetAxis(t, 1, v, &Transform::eulerAngles, &Transform::SetEulerAngles);
+}
+void TransformExtensionMethods::SetEulerAngleZ(Transform& t, float v) {
+    SetAxis(t, 2, v, &Transform::eulerAngles, &Transform::SetEulerAngles);
+}
+void TransformExtensionMethods::SetLocalEulerAngleX(Transform& t, float v) {
+    SetAxis(t, 0, v, &Transform::localEulerAngles, &Transform::SetLocalEulerAngles);
+}
+void TransformExtensionMethods::SetLocalEulerAngleY(Transform& t, float v) {
+    SetAxis(t, 1, v, &Transform::localEulerAngles, &Transform::SetLocalEulerAngles);
+}
+void TransformExtensionMethods::SetLocalEulerAngleZ(Transform& t, float v) {
+    SetAxis(t, 2, v, &Transform::localEulerAngles, &Transform::SetLocalEulerAngles);
+}
+void TransformExtensionMethods::SetLocalScaleX(Transform& t, float v) {
+    SetAxis(t, 0, v, &Transform::localScale, &Transform::SetLocalScale);
+}
+void TransformExtensionMethods::SetLocalScaleY(Transform& t, float v) {
+    SetAxis(t, 1, v, &Transform::localScale, &Transform::SetLocalScale);
+}
+void TransformExtensionMethods::SetLocalScaleZ(Transform& t, float v) {
+    SetAxis(t, 2, v, &Transform::localScale, &Transform::SetLocalScale);
+}
+
+void TransformExtensionMethods::SetUniformLocalScale(Transform& t, float uniformScale) {
+    t.SetLocalScale(Vector3::One() * uniformScale);
+}
+
+void TransformExtensionMethods::ResetLocal(Transform& t) {
+    t.SetLocalPosition(Vector3::Zero());
+    t.SetLocalRotation(Engine::Quaternion::Identity());
+    t.SetLocalScale(Vector3::One());
+}
+
+Transform* TransformExtensionMethods::FindInAllChild(Transform& t, std::string_view name) {
+    return FindDepthFirst(t, name, false);
+}
+
+Transform* TransformExtensionMethods::FindInAllChildFuzzy(Transform& t, std::string_view name) {
+    return FindDepthFirst(t, name, true);
+}
+
+Transform& TransformExtensionMethods::FindOrCreate(Transform& t, std::string_view name) {
+    for (int i = 0; i < t.childCount(); ++i) {
+        Transform& child = t.GetChild(i);
+        if (child.sceneObject().name() == name) return child;
+    }
+    Engine::SceneObject* created = Engine::SceneObject::Create(std::string(name), t);
+    ResetLocal(created->transform());
+    return created->transform();
+}
+
+void TransformExtensionMethods::DestroyAllChildren(Transform& t) {
+    std::vector<Engine::SceneObject*> children;
+    for (int i = 0; i < t.childCount(); ++i)
+        children.push_back(&t.GetChild(i).sceneObject());
+    for (Engine::SceneObject* child : children)
+        Engine::Destroy(child);
+}
+
+Vector3 TransformExtensionMethods::CounteractLocalScaleRecursion(const Transform& t,
+                                                                 Vector3 scale) {
+    for (const Transform* p = t.parent(); p != nullptr; p = p->parent()) {
+        const Vector3 s = p->localScale();
+        scale = Vector3(scale.x / s.x, scale.y / s.y, scale.z / s.z);
+    }
+    return scale;
+}
+
+Vector3 TransformExtensionMethods::CounteractLocalScale(Transform& t) {
+    const Vector3 scale = CounteractLocalScaleRecursion(t, Vector3::One());
+    t.SetLocalScale(scale);
+    return scale;
+}
+
+}  // namespace BraeUtility
