@@ -687,10 +687,132 @@ JTokenPtr JToken::ParseToken(JsonReader& r) {
     }
 }
 
+// Reads the next input token after a consumed one; the input may only end right after the
+// document's closing bracket.
+void JsonReader::Next(bool closesDocument) {
+    if (!Lex()) {
+        Close();
+        if (!closesDocument) FailNotProper();
+    }
+}
+
+JTokenPtr JsonReader::BuildDocument() {
+    read_started_ = true;
+    if (!Lex()) {
+        Close();
+        return nullptr;
+    }
+    if (cur_ == '[') return BuildArray(0);
+    if (cur_ == '{') return BuildObject(0);
+    FailToken();
+}
+
+JTokenPtr JsonReader::BuildValue(std::size_t depth) {
+    JTokenPtr t;
+    switch (cur_) {
+        case '"':
+            ScanString();
+            t = JString::New(str_);
+            break;
+        case '[':
+            return BuildArray(depth);
+        case '{':
+            return BuildObject(depth);
+        case kNumber:
+            ProcessNumber(std::string_view(num_, num_len_));
+            switch (token_) {
+                case JsonToken::Int:
+                    t = JInt::New(IntValue());
+                    break;
+                case JsonToken::Float:
+                    t = JFloat::New(FloatValue());
+                    break;
+                case JsonToken::Double:
+                    t = JDouble::New(DoubleValue());
+                    break;
+                default:
+                    // Integers from 2^63 up to 2^64 keep their magnitude as the nearest double.
+                    if (unsigned_) {
+                        t = JDouble::New(static_cast<double>(UnsignedLongValue()));
+                    } else {
+                        t = JLong::New(LongValue());
+                    }
+                    break;
+            }
+            break;
+        case kTrue:
+            t = JBool::New(true);
+            break;
+        case kFalse:
+            t = JBool::New(false);
+            break;
+        case kNull:
+            t = JNull::New();
+            break;
+        default:
+            FailToken();
+    }
+    Next(false);  // a value stands inside a container
+    return t;
+}
+
+JTokenPtr JsonReader::BuildArray(std::size_t depth) {
+    if (depth >= static_cast<std::size_t>(kMaxDepth))
+        throw JsonException("Input nesting too deep in input string");
+    Next(false);
+    JArrayPtr a = JArray::New();
+    const std::size_t base = items_.size();
+    if (cur_ != ']') {
+        for (;;) {
+            items_.push_back(BuildValue(depth + 1));
+            if (cur_ == ',') {
+                Next(false);
+                continue;
+            }
+            if (cur_ == ']') break;
+            FailToken();
+        }
+    }
+    a->items_.assign(std::make_move_iterator(items_.begin() + base),
+                     std::make_move_iterator(items_.end()));
+    items_.resize(base);
+    Next(depth == 0);
+    return a;
+}
+
+JTokenPtr JsonReader::BuildObject(std::size_t depth) {
+    if (depth >= static_cast<std::size_t>(kMaxDepth))
+        throw JsonException("Input nesting too deep in input string");
+    Next(false);
+    JObjectPtr o = JObject::New();
+    const std::size_t base = members_.size();
+    if (cur_ != '}') {
+        for (;;) {
+            if (cur_ != '"') FailToken();
+            ScanString();
+            Next(false);
+            if (cur_ != ':') FailToken();
+            Next(false);
+            std::string name = str_;
+            JTokenPtr value = BuildValue(depth + 1);
+            members_.emplace_back(std::move(name), std::move(value));
+            if (cur_ == ',') {
+                Next(false);
+                continue;
+            }
+            if (cur_ == '}') break;
+            FailToken();
+        }
+    }
+    o->StoreParsed(members_.data() + base, members_.size() - base, table_);
+    members_.resize(base);
+    Next(depth == 0);
+    return o;
+}
+
 JTokenPtr JToken::Parse(std::string_view json) {
     JsonReader r(JsonReader::ViewTag{}, json);
-    if (!r.Read()) return nullptr;
-    return ParseToken(r);
+    return r.BuildDocument();
 }
 
 JTokenPtr JToken::OptParse(std::string_view json, JTokenPtr def) {

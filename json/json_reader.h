@@ -135,6 +135,14 @@ private:
     bool Advance();
     bool Complete();
     bool ReadValue();
+
+    // The tree builder behind JToken::Parse: the same lexing and grammar as Read(), token for
+    // token and error for error, without handing each token out.
+    JTokenPtr BuildDocument();
+    JTokenPtr BuildValue(std::size_t depth);
+    JTokenPtr BuildArray(std::size_t depth);
+    JTokenPtr BuildObject(std::size_t depth);
+    void Next(bool closesDocument);
     bool Open(bool array);
     bool CloseContainer();
     void AfterValue();

@@ -686,6 +686,7 @@ public:
 
 private:
     friend class JToken;
+    friend class JsonReader;
     JObject() : JCollection(JType::Object) {}
     static uint32_t Hash(std::string_view s);
     /// The slot of `name`, or -1; `hash` receives the name's hash when the index was used.
@@ -812,6 +813,7 @@ public:
 
 private:
     friend class JToken;
+    friend class JsonReader;
     JArray() : JCollection(JType::Array) {}
     std::vector<JTokenPtr, detail::BlockAllocator<JTokenPtr>> items_;
 };

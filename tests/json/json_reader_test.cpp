@@ -13,16 +13,28 @@ namespace {
 
 using namespace ZPlugin::Data::Json;
 
-// What Parse makes of a text: "null" (no token), "Object ..."/"Array ..." with the compact
+// What a parse makes of a text: "null" (no token), "Object ..."/"Array ..." with the compact
 // text, or "error: <message>".
-std::string Outcome(std::string_view text) {
+template <class F>
+std::string OutcomeOf(F parse) {
     try {
-        JTokenPtr t = JToken::Parse(text);
+        JTokenPtr t = parse();
         if (!t) return "null";
         return std::string(JTypeName(t->Type())) + " " + t->ToString();
     } catch (const JsonException& e) {
         return std::string("error: ") + e.what();
     }
+}
+
+// Parse builds trees directly; the pull reader driven by ParseToken must agree with it.
+std::string Outcome(std::string_view text) {
+    std::string direct = OutcomeOf([&] { return JToken::Parse(text); });
+    std::string pulled = OutcomeOf([&] {
+        JsonReader r{std::string(text)};
+        return r.Read() ? JToken::ParseToken(r) : JTokenPtr();
+    });
+    EXPECT_EQ(direct, pulled) << "text: " << text;
+    return direct;
 }
 
 TEST(JsonParse, GrammarTable) {
