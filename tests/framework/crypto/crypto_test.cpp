@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/net/web_request.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/file_system.h"
 #include "framework/crypto/aes_util.h"
@@ -15,6 +16,7 @@
 #include "framework/crypto/des_util.h"
 #include "framework/crypto/key_asset.h"
 #include "framework/crypto/md5_util.h"
+#include "framework/crypto/web_form_aes.h"
 #include "tests/framework/support/temp_dir.h"
 
 using namespace ZPlugin::Security;
@@ -225,4 +227,16 @@ TEST(KeyAsset, ShippedDevelopmentKeysPassTheStartupCheck) {
     EXPECT_THROW(ParseKeyAsset(R"({"key":1,"iv":"i"})"), CryptoError);
     EXPECT_THROW(ParseKeyAsset("[]"), CryptoError);
     EXPECT_THROW(ParseKeyAsset("{"), CryptoError);
+}
+
+TEST(WebFormAES, FieldsCarryAesTextOfNameAndValue) {
+    KeyAssets assets({{"AESKey", {std::string(kAes128), std::string(kAesIv)}}});
+    Engine::WebForm form;
+    WebFormAESExtention::AddFieldAES(form, "user", "hello");
+    WebFormAESExtention::AddFieldAESAll(form, "hello", "hello");
+    ASSERT_EQ(form.Fields().size(), 2u);
+    EXPECT_EQ(form.Fields()[0],
+              std::make_pair(std::string("user"), std::string("HtsO5gRwNQBua8vlXwDMMQ==")));
+    EXPECT_EQ(form.Fields()[1].first, "HtsO5gRwNQBua8vlXwDMMQ==");
+    EXPECT_EQ(form.Fields()[1].second, "HtsO5gRwNQBua8vlXwDMMQ==");
 }
