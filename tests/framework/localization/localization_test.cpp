@@ -13,6 +13,7 @@
 #include "framework/localization/localization.h"
 #include "framework/localization/localized_dict.h"
 #include "framework/localization/localized_util.h"
+#include "framework/localization/show_by_lang.h"
 #include "framework/resources/res_manager.h"
 #include "json/number_culture.h"
 #include "tests/framework/support/temp_dir.h"
@@ -252,4 +253,34 @@ TEST(LocalizedUtilText, NewLinesAndScripts) {
     EXPECT_FALSE(LocalizedUtil::ContainChinese("かな한"));
     EXPECT_TRUE(LocalizedUtil::ContainChineseOrEnglish("123x"));
     EXPECT_FALSE(LocalizedUtil::ContainChineseOrEnglish("123 !"));
+}
+
+TEST(ShowByLang, TargetsOrItsOwnObjectFollowTheLanguage) {
+    Engine::HeadlessRunner runner;
+    Localization::Init(LanguageEnum::de);
+    struct Case {
+        std::vector<LanguageEnum> langs;
+        bool show, withTargets, active;
+    };
+    const Case cases[] = {
+        {{LanguageEnum::de}, false, true, false},
+        {{LanguageEnum::de}, true, true, true},
+        {{LanguageEnum::en}, false, true, true},
+        {{LanguageEnum::en, LanguageEnum::de}, false, false, false},
+        {{}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        Engine::SceneObject* owner = Engine::SceneObject::Create("owner");
+        Engine::SceneObject* target = Engine::SceneObject::Create("target");
+        owner->SetActive(false);
+        auto* script = owner->AddComponent<ShowByLang>();
+        script->langs = c.langs;
+        script->show = c.show;
+        if (c.withTargets) script->Targets = {target};
+        owner->SetActive(true);
+        Engine::SceneObject* shown = c.withTargets ? target : owner;
+        EXPECT_EQ(shown->activeSelf(), c.active);
+        if (c.withTargets) EXPECT_TRUE(owner->activeSelf());  // its own object is left alone
+    }
+    Localization::Init(LanguageEnum::unkonwn);
 }
