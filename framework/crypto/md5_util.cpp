@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/core/text/text_util.h"
 #include "engine/platform/file_system.h"
 #include "framework/crypto/crypto_error.h"
 #include "framework/crypto/openssl_context.h"
@@ -78,14 +79,7 @@ std::string MD5Util::GetMD5ForFile(const std::filesystem::path& filePath) {
 }
 
 bool MD5Util::EqualIgnoreCase(std::string_view thiz, std::string_view other) {
-    if (thiz.size() != other.size()) return false;
-    for (std::size_t i = 0; i < thiz.size(); ++i) {
-        char a = thiz[i], b = other[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-        if (a != b) return false;
-    }
-    return true;
+    return Engine::Text::EqualsIgnoreAsciiCase(thiz, other);
 }
 
 }  // namespace ZPlugin::Security

@@ -1,6 +1,5 @@
 #include "framework/localization/localization.h"
 
-#include <map>
 
 #include "engine/core/log.h"
 #include "engine/core/text/text_util.h"
@@ -14,9 +13,7 @@ namespace {
 
 struct State {
     LanguageEnum language = LanguageEnum::unkonwn;
-    int nextToken = 1;
-    // Ordered by token, so listeners run in the order they were added.
-    std::map<int, Localization::LanguageChange> listeners;
+    Engine::Delegate<LanguageEnum, LanguageEnum> changed;
 };
 
 State& S() {
@@ -38,11 +35,7 @@ void Localization::Init(LanguageEnum lang) {
     const Engine::NumberCulture* culture = Engine::NumberCulture::Find(CultureName(lang));
     if (culture == nullptr) culture = Engine::NumberCulture::Find("en-US");
     if (culture != nullptr) Engine::NumberCulture::SetCurrent(*culture);
-    // A copy, so a listener may add or remove listeners.
-    const auto listeners = S().listeners;
-    for (const auto& [token, listener] : listeners) {
-        if (listener) listener(old, lang);
-    }
+    S().changed.Invoke(old, lang);
 }
 
 LanguageEnum Localization::FromSystemLanguage(Engine::SystemLanguage language) {
@@ -117,14 +110,8 @@ std::string Localization::ConvertAssetPath(std::string_view path) {
     return CurrentPath() + std::string(path);
 }
 
-int Localization::AddLanguageChanged(LanguageChange listener) {
-    const int token = S().nextToken++;
-    S().listeners.emplace(token, std::move(listener));
-    return token;
-}
-
-void Localization::RemoveLanguageChanged(int token) {
-    S().listeners.erase(token);
+Engine::Delegate<LanguageEnum, LanguageEnum>& Localization::OnLanguageChanged() {
+    return S().changed;
 }
 
 }  // namespace ZPlugin::Localization

@@ -3,11 +3,11 @@
 // value texts, typed input), en-US for a language without one. Main thread.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/core/delegate.h"
 #include "engine/platform/system_language.h"
 #include "framework/localization/language_enum.h"
 
@@ -15,8 +15,6 @@ namespace ZPlugin::Localization {
 
 class Localization {
 public:
-    using LanguageChange = std::function<void(LanguageEnum old, LanguageEnum newer)>;
-
     /// The current language; unkonwn until Init.
     static LanguageEnum Language();
     /// Sets the language (an undefined value counts as unkonwn), logs
@@ -41,9 +39,9 @@ public:
     /// CurrentPath() + path.
     static std::string ConvertAssetPath(std::string_view path);
 
-    /// Adds a listener of language changes; returns a token for RemoveListener.
-    static int AddLanguageChanged(LanguageChange listener);
-    static void RemoveLanguageChanged(int token);
+    /// Raised by every Init with the old and the new language, also when the
+    /// value did not change.
+    static Engine::Delegate<LanguageEnum, LanguageEnum>& OnLanguageChanged();
 };
 
 }  // namespace ZPlugin::Localization

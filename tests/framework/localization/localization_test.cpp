@@ -159,10 +159,10 @@ TEST_F(LocalizationTest, LanguageSetsTheNumberCulture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.culture);
         int calls = 0;
-        const int token =
-            Localization::AddLanguageChanged([&](LanguageEnum, LanguageEnum) { ++calls; });
+        const auto token =
+            Localization::OnLanguageChanged().Add([&](LanguageEnum, LanguageEnum) { ++calls; });
         Localization::Init(c.lang);
-        Localization::RemoveLanguageChanged(token);
+        Localization::OnLanguageChanged().Remove(token);
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(Engine::NumberCulture::Current().name, c.culture);
         EXPECT_EQ(LocalizedUtil::T("price", 1.5f, 1234.5), c.text);
