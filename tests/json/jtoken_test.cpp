@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "json/number_culture.h"
@@ -423,6 +424,37 @@ TEST(JTokenModel, CreateFromPlainValues) {
         JArray::Parse("[1,2,3]")->ToList<int>([](const JTokenPtr& x) { return x->AsInt() * 2; });
     EXPECT_EQ(list, (std::vector<int>{2, 4, 6}));
     EXPECT_TRUE(JArray::New()->ToList<int>(nullptr).empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ZPlugin::Data::Json;
+
+// Trees made on one thread and dropped on another (as a socket thread hands a message to the
+// main thread): their blocks move between the threads' caches.
+TEST(JTokenThreads, TreesCrossThreads) {
+    std::vector<JTokenPtr> made(4);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i) {
+        workers.emplace_back([&made, i] {
+            JObjectPtr o =
+                JObject::Parse("{\"id\":" + std::to_string(i) + ",\"list\":[1,2,{\"x\":\"y\"}]}");
+            for (int k = 0; k < 200; ++k)
+                o->Set("k" + std::to_string(k), JArray::Parse("[1,[2],\"3\"]"));
+            made[i] = o;
+        });
+    }
+    for (auto& w : workers)
+        w.join();
+    std::vector<JTokenPtr> shared(made.begin(), made.end());  // more handles, from this thread
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ((*made[i])["id"]->AsInt(), i);
+    std::thread dropper([&made] { made.clear(); });
+    dropper.join();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(shared[i]->Get("k199.1.0")->AsInt(), 2);
 }
 
 }  // namespace
