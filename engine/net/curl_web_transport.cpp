@@ -45,6 +45,8 @@ CurlWebTransport::CurlWebTransport(CurlWebSettings settings) : settings_(std::mo
     GlobalInit();
     multi_ = curl_multi_init();
     if (!multi_) throw std::bad_alloc();
+    curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS,
+                      settings_.maxConnections);
 }
 
 CurlWebTransport::~CurlWebTransport() {

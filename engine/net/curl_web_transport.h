@@ -23,6 +23,8 @@ struct CurlWebSettings {
     long lowSpeedBytesPerSecond = 1;
     long lowSpeedSeconds = 60;
     long maxRedirects = 5;
+    /// Connections open at once (0: no limit); requests beyond it wait their turn inside curl.
+    long maxConnections = 0;
 };
 
 class CurlWebTransport : public WebTransport {

@@ -4,6 +4,7 @@
 // Requests are made, polled and completed on the main thread only. A request is done exactly
 // once: by its transfer ending, by its time-out on the engine's unscaled clock, or by `Abort`.
 // Its completion runs in the manager's `Poll`, never inside the call that started or ended it.
+// A request is an async operation, so a routine can `co_await WaitFor(request)`.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/core/async_operation.h"
 
 namespace Engine {
 
@@ -52,7 +55,7 @@ struct WebResponse {
 
 enum class WebMethod { Get, Post };
 
-class WebRequest {
+class WebRequest : public AsyncOperation {
 public:
     using Completion = std::function<void(WebRequest&)>;
 
@@ -89,6 +92,10 @@ public:
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
     /// The response body as text (bytes unchanged, expected to be UTF-8).
     std::string Text() const { return std::string(bytes_.begin(), bytes_.end()); }
+
+    // --- as an async operation (routines wait on these)
+    bool isDone() const override { return done_; }
+    float progress() const override { return progress_; }
 
     /// Sets the completion, called once in the `Poll` that sees the request done.
     void SetCompletion(Completion completion) { completion_ = std::move(completion); }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 
 #include "engine/net/web_request_manager.h"
 #include "tests/engine/net/loopback_http_server.h"
@@ -60,9 +61,17 @@ TEST(CurlWebTransport, GetReturnsBodyAndCompletesOnce) {
 
 TEST(CurlWebTransport, PostsArriveAsSent) {
     LoopbackHttpServer server;
+    // Handed from the server's threads; the socket orders them, but only a lock says so.
+    std::mutex seen;
     httplib::Request form, raw;
-    server->Post("/form", [&](const httplib::Request& req, httplib::Response&) { form = req; });
-    server->Post("/raw", [&](const httplib::Request& req, httplib::Response&) { raw = req; });
+    server->Post("/form", [&](const httplib::Request& req, httplib::Response&) {
+        std::lock_guard lock(seen);
+        form = req;
+    });
+    server->Post("/raw", [&](const httplib::Request& req, httplib::Response&) {
+        std::lock_guard lock(seen);
+        raw = req;
+    });
     std::string base = server.Start();
     Client client;
 
@@ -75,6 +84,7 @@ TEST(CurlWebTransport, PostsArriveAsSent) {
     auto r = client.manager.Post(base + "/raw", body,
                                  {{"Content-Type", "application/json"}, {"X-Body-Kind", "opaque"}});
     ASSERT_TRUE(client.PollUntil([&] { return f->IsDone() && r->IsDone(); }));
+    std::lock_guard lock(seen);
     EXPECT_EQ(f->Error(), "");
     EXPECT_EQ(form.body, "zeta=1&alpha=a+b%26c&mid=%E4%B8%AD");
     EXPECT_EQ(form.get_header_value("Content-Type"), "application/x-www-form-urlencoded");
@@ -178,7 +188,11 @@ TEST(CurlWebTransport, HundredRequestsSideBySide) {
         res.set_content("reply " + req.matches[1].str(), "text/plain");
     });
     std::string base = server.Start();
-    Client client;
+    // The test server's listen queue is short (5): more connections at once would see their
+    // first packets dropped and resent seconds later. All hundred still run side by side.
+    CurlWebSettings settings;
+    settings.maxConnections = 4;
+    Client client(settings);
     std::vector<std::shared_ptr<WebRequest>> requests;
     std::vector<int> completed;
     for (int i = 0; i < 100; ++i) {
