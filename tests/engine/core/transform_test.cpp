@@ -248,5 +248,26 @@ TEST(Objects, TagsAndLayersAreChecked) {
     EXPECT_EQ(c->layer(), 9);
 }
 
+class ParentWatcher : public Behaviour {
+public:
+    int changes = 0;
+
+protected:
+    void OnTransformParentChanged() override { ++changes; }
+};
+
+TEST(Components, ReparentingNotifiesTheWholeSubtree) {
+    Headless h;
+    SceneObject* body = SceneObject::Create("body");
+    SceneObject* part = SceneObject::Create("part");
+    SceneObject* sub = SceneObject::Create("sub", part->transform());
+    auto* a = part->AddComponent<ParentWatcher>();
+    auto* b = sub->AddComponent<ParentWatcher>();
+    part->transform().SetParent(&body->transform());
+    part->transform().SetParent(&body->transform());  // no move, no call
+    EXPECT_EQ(a->changes, 1);
+    EXPECT_EQ(b->changes, 1);
+}
+
 }  // namespace
 }  // namespace Engine::Testing
