@@ -2,8 +2,24 @@
 
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/reflect/reflect.h"
 
 namespace Engine {
+
+ENGINE_REFLECT(Colliders) {
+    Class<Collider, Component>("Engine.Collider").Field("isTrigger", &Collider::isTrigger);
+    Class<BoxCollider, Collider>("Engine.BoxCollider")
+        .Field("center", &BoxCollider::center)
+        .Field("size", &BoxCollider::size);
+    Class<SphereCollider, Collider>("Engine.SphereCollider")
+        .Field("center", &SphereCollider::center)
+        .Field("radius", &SphereCollider::radius);
+    Class<CapsuleCollider, Collider>("Engine.CapsuleCollider")
+        .Field("center", &CapsuleCollider::center)
+        .Field("radius", &CapsuleCollider::radius)
+        .Field("height", &CapsuleCollider::height)
+        .Field("direction", &CapsuleCollider::direction);
+}
 
 Collider::~Collider() {
     // Normally gone after the disable step; this covers teardown paths that skip it.

@@ -5,8 +5,27 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "engine/reflect/reflect.h"
 
 namespace Engine {
+
+ENGINE_REFLECT(Rigidbody) {
+    Class<AxisLocks>("Engine.AxisLocks")
+        .Field("positionX", &AxisLocks::positionX)
+        .Field("positionY", &AxisLocks::positionY)
+        .Field("positionZ", &AxisLocks::positionZ)
+        .Field("rotationX", &AxisLocks::rotationX)
+        .Field("rotationY", &AxisLocks::rotationY)
+        .Field("rotationZ", &AxisLocks::rotationZ);
+    Class<Rigidbody, Component>("Engine.Rigidbody")
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("mass", &Rigidbody::mass)
+        .Field("linearDamping", &Rigidbody::linearDamping)
+        .Field("angularDamping", &Rigidbody::angularDamping)
+        .Field("friction", &Rigidbody::friction)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("constraints", &Rigidbody::constraints);
+}
 
 Rigidbody::~Rigidbody() {
     if (worldId_ != 0) PhysicsSystem::Get().Unregister(*this);

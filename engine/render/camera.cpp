@@ -6,8 +6,28 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
+#include "engine/reflect/reflect.h"
 
 namespace Engine {
+
+// The per-layer cull distances are set by code (the layer-cull script), not by scene data.
+ENGINE_REFLECT(Camera) {
+    Enum<CameraClearFlags>("Engine.CameraClearFlags")
+        .Value("SolidColor", CameraClearFlags::SolidColor)
+        .Value("Depth", CameraClearFlags::Depth)
+        .Value("Nothing", CameraClearFlags::Nothing);
+    Class<Camera, Component>("Engine.Camera")
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("rect", &Camera::rect)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("depth", &Camera::depth)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("backgroundColor", &Camera::backgroundColor);
+}
 
 namespace {
 
@@ -152,7 +172,8 @@ Ray Camera::ScreenPointToRay(Vector3 screen) const {
 }
 
 bool Camera::DrawsLayer(int layer) const {
-    return layer >= 0 && layer < 32 && (cullingMask & (1u << layer)) != 0;
+    return layer >= 0 && layer < 32 &&
+           (static_cast<std::uint32_t>(cullingMask) & (1u << layer)) != 0;
 }
 
 float Camera::CullDistance(int layer) const {

@@ -37,8 +37,8 @@ public:
     float farClipPlane = 1000.0f;
     /// The part of the screen the camera draws to, normalised (0, 0, 1, 1 is all of it).
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
-    /// Layers the camera draws, one bit per layer.
-    std::uint32_t cullingMask = 0xFFFFFFFFu;
+    /// Layers the camera draws, one bit per layer (-1: all of them; bit 31 is the sign bit).
+    std::int32_t cullingMask = -1;
     /// Per layer, the distance beyond which objects of that layer are not drawn; 0 means the far
     /// plane.
     std::array<float, 32> layerCullDistances{};

@@ -103,7 +103,7 @@ TEST_F(CameraTest, MainCameraIsTheFirstEnabledOneTaggedSoAndCullDistancesDefault
     EXPECT_EQ(b->CullDistance(0), 50.0f);
     EXPECT_EQ(b->CullDistance(9), 20.0f);
     EXPECT_EQ(b->CullDistance(10), 50.0f);  // never past the far plane
-    b->cullingMask = 1u << 9;
+    b->cullingMask = 1 << 9;
     EXPECT_TRUE(b->DrawsLayer(9));
     EXPECT_FALSE(b->DrawsLayer(5));
     EXPECT_FALSE(b->DrawsLayer(40));
