@@ -122,7 +122,6 @@ private:
     double startTime_ = 0;
 
     bool done_ = false;
-    bool completed_ = false;
     bool abortPending_ = false;
     std::string error_;
     long status_ = 0;

@@ -41,7 +41,21 @@ void CheckHeader(const WebHeader& header) {
     }
 }
 
+std::shared_ptr<WebRequestManager>& Installed() {
+    static std::shared_ptr<WebRequestManager> manager;
+    return manager;
+}
+
 }  // namespace
+
+WebRequestManager& WebRequestManager::Current() {
+    if (!Installed()) throw std::logic_error("no web request manager installed");
+    return *Installed();
+}
+
+void WebRequestManager::Install(std::shared_ptr<WebRequestManager> manager) {
+    Installed() = std::move(manager);
+}
 
 WebRequestManager::WebRequestManager(Clock unscaledClock)
     : WebRequestManager(std::move(unscaledClock), std::make_unique<CurlWebTransport>()) {}
@@ -130,7 +144,6 @@ void WebRequestManager::Poll() {
             request->abortPending_ = false;
             transport_->Cancel(*request);
         }
-        request->completed_ = true;
         if (!request->completion_) continue;
         WebRequest::Completion completion = std::move(request->completion_);
         try {

@@ -50,6 +50,13 @@ public:
     /// Requests started and not yet completed.
     std::size_t ActiveCount() const { return active_.size(); }
 
+    /// The manager the game's requests go through; throws std::logic_error when none was
+    /// installed.
+    static WebRequestManager& Current();
+    /// Installs it (null removes it): the application at start-up, next to registering `Poll`
+    /// in the frame; tests in their set-up.
+    static void Install(std::shared_ptr<WebRequestManager> manager);
+
     /// Blocks until a transfer has something to do or `limit` passes; for tools and tests that
     /// drive real sockets (the frame never waits).
     void WaitForActivity(std::chrono::milliseconds limit) { transport_->Wait(limit); }

@@ -41,7 +41,7 @@ void FakeWebTransport::Progress(WebRequest& request, float progress) {
 }
 
 void FakeWebTransport::Begin(WebRequest& request) {
-    begun_.push_back(&request);
+    begun_.push_back({request.Method(), request.Url(), request.Headers(), request.Body()});
     Pend pend{&request, std::nullopt, std::nullopt};
     if (responder_) pend.answer = responder_(request);
     pending_.push_back(std::move(pend));

@@ -47,8 +47,14 @@ public:
 
     void SetResponder(Responder responder) { responder_ = std::move(responder); }
 
-    /// Every request begun, in order (cancelled ones included).
-    const std::vector<const WebRequest*>& Begun() const { return begun_; }
+    /// What went out: a copy of each request begun, in order (cancelled ones included).
+    struct Sent {
+        WebMethod method;
+        std::string url;
+        std::vector<WebHeader> headers;
+        std::string body;
+    };
+    const std::vector<Sent>& Begun() const { return begun_; }
     /// Requests begun and neither answered nor cancelled, in order.
     std::vector<WebRequest*> Pending() const;
 
@@ -70,7 +76,7 @@ private:
     Pend* Find(WebRequest& request);
 
     Responder responder_;
-    std::vector<const WebRequest*> begun_;
+    std::vector<Sent> begun_;
     std::vector<Pend> pending_;
 };
 

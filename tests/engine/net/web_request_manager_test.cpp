@@ -179,6 +179,12 @@ TEST(WebRequestManager, PostsCarryFormFieldsAndHeadersInOrder) {
 
     auto untyped = f.manager->Post("http://x.test/", "b", {{"X-A", "1"}});
     EXPECT_EQ(untyped->Headers().back().value, "application/octet-stream");
+
+    // The transport saw the same, in order.
+    ASSERT_EQ(f.fake->Begun().size(), 3u);
+    EXPECT_EQ(f.fake->Begun()[0].body, posted->Body());
+    EXPECT_EQ(f.fake->Begun()[1].headers[0].value, "application/json");
+    EXPECT_EQ(f.fake->Begun()[2].method, WebMethod::Post);
 }
 
 TEST(WebRequestManager, HeadersThatWouldForgeLinesAreRefused) {
