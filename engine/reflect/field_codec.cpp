@@ -32,7 +32,13 @@ void ReadContext::Problem(const std::string& message) {
 
 std::shared_ptr<const Asset> ReadContext::LoadAsset(const std::string& path,
                                                     const AssetType& type) {
-    return ResolveAsset(path, type);
+    // An asset file its loader cannot read is a problem of this field, not of the whole load.
+    try {
+        return ResolveAsset(path, type);
+    } catch (const std::exception& e) {
+        Problem(where + ": \"" + path + "\": " + e.what());
+        return nullptr;
+    }
 }
 
 Object* ReadContext::ResolveReference(const Json::JToken&) {

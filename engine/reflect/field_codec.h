@@ -331,7 +331,9 @@ struct FieldCodec<std::shared_ptr<const T>> : NoRefs {
         }
         std::string path;
         if (!JsonIO::GetString(t, path)) return detail::BadKind(t, "resource path", ctx);
+        const size_t before = ctx.problems.size();
         auto asset = ctx.LoadAsset(path, AssetTypeOf<T>());
+        if (ctx.problems.size() != before) return;
         if (!asset || !asset->Type().IsA(AssetTypeOf<T>())) {
             return ctx.Problem(ctx.where + ": no " + std::string(T::kAssetTypeName) + " \"" + path +
                                "\"");

@@ -40,7 +40,10 @@ ENGINE_REFLECT(EngineObjectTypes) {
 }
 
 const TypeInfo& ComponentTypeInfo() {
-    static const TypeInfo* type = TypeRegistry::Get().Find<Component>();
+    // Looked up on use, not cached at start-up: other files' registrations may run first.
+    static const TypeInfo* type = nullptr;
+    if (!type) type = TypeRegistry::Get().Find<Component>();
+    if (!type) throw std::logic_error("Engine.Component is not registered yet");
     return *type;
 }
 

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/asset_store.h"
+#include "engine/reflect/field_codec.h"
+
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -118,6 +124,63 @@ TEST_F(InstantiateTest, PlacementKeepsLocalValuesOrTheWorldPose) {
     EXPECT_TRUE(shelved->isDormant());
     EXPECT_TRUE(Journal().empty());
     DestroyImmediate(dormant);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Engine;
+
+// Templates named by resource path in data come through the asset store's template loader.
+TEST(TemplateAssets, FieldsNameTemplatesByResourcePath) {
+    SceneTest::SceneFixture fixture;
+    const auto root = std::filesystem::temp_directory_path() / "scene_template_assets";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "Prefabs");
+    {
+        std::ofstream(root / "Prefabs" / "Car.json") << kCar;
+        std::ofstream(root / "Prefabs" / "Config.json") << R"({"speed": 5})";
+    }
+    AssetStore store(root);
+    SetAssetResolver([&store](const std::string& path, const AssetType& type) {
+        return store.Load(path, type);
+    });
+
+    BuiltTrees built = SceneLoader::BuildText(
+        R"({"schema": 1, "objects": [{"name": "Spawner", "components": [
+            {"type": "SceneTest.Probe", "fields": {"prefab": "prefabs/car"}}]}]})",
+        DataSource::Shipped, "spawner");
+    SceneTest::Probe* spawner = built.roots[0]->GetComponent<SceneTest::Probe>();
+    ASSERT_NE(spawner->prefab, nullptr);
+    EXPECT_EQ(spawner->prefab->root().name(), "Car");
+    EXPECT_EQ(store.Load<SceneTemplate>("Prefabs/Car"), spawner->prefab);  // shared
+    SceneObject* copy = Instantiate(*spawner->prefab);
+    EXPECT_EQ(copy->GetComponent<SceneTest::Probe>()->label, "car");
+
+    // A JSON file that is no template is refused by the loader, and the field reports it.
+    EXPECT_THROW(store.Load<SceneTemplate>("Prefabs/Config"), SceneFormatError);
+    BuiltTrees patched = SceneLoader::BuildText(
+        R"({"schema": 1, "objects": [{"name": "S", "components": [
+            {"type": "SceneTest.Probe", "fields": {"prefab": "Prefabs/Config", "count": 4}}]}]})",
+        DataSource::Patched, "patched");
+    ASSERT_EQ(patched.problems.size(), 1u);
+    EXPECT_NE(patched.problems[0].find("no \"schema\""), std::string::npos) << patched.problems[0];
+    EXPECT_EQ(patched.roots[0]->GetComponent<SceneTest::Probe>()->count, 4);
+    for (SceneObject* r : patched.roots)
+        DestroyImmediate(r);
+    EXPECT_THROW(SceneLoader::BuildText(
+                     R"({"schema": 1, "objects": [{"name": "S", "components": [
+                        {"type": "SceneTest.Probe", "fields": {"prefab": "Prefabs/None"}}]}]})",
+                     DataSource::Shipped, "spawner"),
+                 SceneLoadError);
+
+    SetAssetResolver([](const std::string& path, const AssetType& type) {
+        return AssetStore::Main().Load(path, type);
+    });
+    for (SceneObject* r : built.roots)
+        DestroyImmediate(r);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
