@@ -353,24 +353,54 @@ std::size_t DoubleJson(double v, char* buf) {
 // The output of the compact writer: a raw buffer that keeps its capacity between documents.
 class Sink {
 public:
-    explicit Sink(std::vector<char>& buf) : buf_(buf) {}
+    explicit Sink(std::vector<char>& buf)
+        : buf_(buf), p_(buf.data()), end_(buf.data() + buf.size()) {}
     void push_back(char c) {
-        if (n_ == buf_.size()) Grow(1);
-        buf_[n_++] = c;
+        if (p_ == end_) Grow(1);
+        *p_++ = c;
     }
     void append(const char* s, std::size_t len) {
-        if (buf_.size() - n_ < len) Grow(len);
-        std::memcpy(buf_.data() + n_, s, len);
-        n_ += len;
+        if (static_cast<std::size_t>(end_ - p_) < len) Grow(len);
+        std::memcpy(p_, s, len);
+        p_ += len;
     }
-    std::string Text() const { return std::string(buf_.data(), n_); }
+    std::string Text() const { return std::string(buf_.data(), p_); }
+
+    /// [","] "name": in one go for the usual plain names.
+    void MemberName(std::string_view name, bool comma) {
+        for (unsigned char c : name) {
+            if (kEscape.special[c]) {
+                if (comma) push_back(',');
+                AppendQuoted(*this, name);
+                push_back(':');
+                return;
+            }
+        }
+        if (static_cast<std::size_t>(end_ - p_) < name.size() + 4) Grow(name.size() + 4);
+        if (comma) *p_++ = ',';
+        *p_++ = '"';
+        std::memcpy(p_, name.data(), name.size());
+        p_ += name.size();
+        *p_++ = '"';
+        *p_++ = ':';
+    }
+    /// An integer written straight into the buffer.
+    template <class Int>
+    void Integer(Int v) {
+        if (end_ - p_ < 24) Grow(24);
+        p_ = std::to_chars(p_, end_, v).ptr;
+    }
 
 private:
     void Grow(std::size_t len) {
-        buf_.resize(std::max<std::size_t>(buf_.size() * 2, n_ + len + 4096));
+        std::size_t used = static_cast<std::size_t>(p_ - buf_.data());
+        buf_.resize(std::max<std::size_t>(buf_.size() * 2, used + len + 4096));
+        p_ = buf_.data() + used;
+        end_ = buf_.data() + buf_.size();
     }
     std::vector<char>& buf_;
-    std::size_t n_ = 0;
+    char* p_;
+    char* end_;
 };
 
 void AppendCompact(const JToken& t, Sink& out);
@@ -390,10 +420,8 @@ void AppendCompact(const JToken& t, Sink& out) {
             out.push_back('{');
             bool first = true;
             for (const JTokenPtr& m : static_cast<const JObject&>(t)) {
-                if (!first) out.push_back(',');
+                out.MemberName(m->Name(), !first);
                 first = false;
-                AppendQuoted(out, m->Name());
-                out.push_back(':');
                 AppendCompact(*m, out);
             }
             out.push_back('}');
@@ -429,15 +457,11 @@ void AppendCompact(const JToken& t, Sink& out) {
     std::size_t n;
     switch (JsonWriter::NumberKindOf(t)) {
         case 1:
-            n = static_cast<std::size_t>(
-                std::to_chars(buf, buf + kNumberMax, static_cast<const JInt&>(t).value()).ptr -
-                buf);
-            break;
+            out.Integer(static_cast<const JInt&>(t).value());
+            return;
         case 2:
-            n = static_cast<std::size_t>(
-                std::to_chars(buf, buf + kNumberMax, static_cast<const JLong&>(t).value()).ptr -
-                buf);
-            break;
+            out.Integer(static_cast<const JLong&>(t).value());
+            return;
         case 3:
             n = FloatJson(static_cast<const JFloat&>(t).value(), buf);
             break;
