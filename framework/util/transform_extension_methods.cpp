@@ -1,7 +1,10 @@
 #include "framework/util/transform_extension_methods.h"
 
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
 
 namespace BraeUtility {
 
@@ -110,6 +113,24 @@ void TransformExtensionMethods::DestroyAllChildren(Transform& t) {
         children.push_back(&t.GetChild(i).sceneObject());
     for (Engine::SceneObject* child : children)
         Engine::Destroy(child);
+}
+
+Engine::Vector2 TransformExtensionMethods::ScreenPos(const Transform& t) {
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (camera == nullptr) {
+        Engine::Log::Error("ScreenPos: there is no main camera");
+        return {};
+    }
+    const Vector3 p = camera->WorldToScreenPoint(t.position());
+    return {p.x, p.y};
+}
+
+Engine::Vector2 TransformExtensionMethods::ScreenPosRate(const Transform& t) {
+    const Engine::Vector2 p = ScreenPos(t);
+    const int w = Engine::Screen::Width();
+    const int h = Engine::Screen::Height();
+    if (w <= 0 || h <= 0) return {};
+    return {p.x / static_cast<float>(w), p.y / static_cast<float>(h)};
 }
 
 Vector3 TransformExtensionMethods::CounteractLocalScaleRecursion(const Transform& t,

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "engine/core/math/vector2.h"
 #include "engine/core/math/vector3.h"
 #include "engine/core/transform.h"
 
@@ -39,6 +40,12 @@ struct TransformExtensionMethods {
     static Engine::Transform& FindOrCreate(Engine::Transform& t, std::string_view name);
     /// Destroys every direct child's object (at the end of the frame).
     static void DestroyAllChildren(Engine::Transform& t);
+
+    /// The world position projected by the main camera, in screen pixels
+    /// (x, y); zero, with an error log, when there is no main camera.
+    static Engine::Vector2 ScreenPos(const Engine::Transform& t);
+    /// ScreenPos divided by the screen's width and height.
+    static Engine::Vector2 ScreenPosRate(const Engine::Transform& t);
 
     /// `scale` divided per axis by the local scale of each ancestor, parent first.
     static Engine::Vector3 CounteractLocalScaleRecursion(const Engine::Transform& t,

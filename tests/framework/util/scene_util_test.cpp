@@ -10,7 +10,9 @@
 #include "engine/platform/data_paths.h"
 #include "engine/platform/file_system.h"
 #include "engine/platform/screen.h"
+#include "engine/render/camera.h"
 #include "framework/resources/res_manager.h"
+#include "framework/util/camera_layer_cull.h"
 #include "framework/util/gui_tools.h"
 #include "framework/util/layer_utility.h"
 #include "framework/util/math_utility.h"
@@ -182,4 +184,33 @@ TEST_F(SceneUtilTest, LoadPrefabOnCreateInstantiatesInListOrder) {
     EXPECT_EQ(holder->transform().GetChild(1).localPosition(), Vector3(1, 2, 3));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Prefabs/Missing"));
     ZPlugin::Update::ResManager::UseBuiltInStore(nullptr);
+}
+
+TEST_F(SceneUtilTest, CameraLayerCullAndScreenPositions) {
+    Engine::Screen::SetSize(1080, 1920);
+    SceneObject* eye = SceneObject::Create("eye");
+    eye->SetTag("MainCamera");
+    auto* camera = eye->AddComponent<Engine::Camera>();
+    camera->orthographic = true;
+    auto* cull = eye->AddComponent<CameraLayerCull>();
+    cull->LayerCull = {{9, 100}, {40, 5}, {-1, 5}, {9, 50}, {10, 7}};
+    CameraLayerCull::Bias = 2.0f;
+    Engine::Log::Capture log;
+    runner.Step();
+    EXPECT_EQ(CameraLayerCull::Ins(), cull);
+    EXPECT_EQ(camera->layerCullDistances[9], 100.0f);  // the later item wins
+    EXPECT_EQ(camera->layerCullDistances[10], 14.0f);
+    EXPECT_EQ(camera->layerCullDistances[8], 0.0f);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2u);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "layer 40"));
+    CameraLayerCull::Bias = 1.0f;
+
+    SceneObject* ahead = SceneObject::Create("ahead");
+    ahead->transform().SetPosition(eye->transform().position() + Vector3(0, 0, 10));
+    const Engine::Vector2 p = T::ScreenPos(ahead->transform());
+    EXPECT_NEAR(p.x, 540, 1e-3);
+    EXPECT_NEAR(p.y, 960, 1e-3);
+    const Engine::Vector2 rate = T::ScreenPosRate(ahead->transform());
+    EXPECT_NEAR(rate.x, 0.5f, 1e-5);
+    EXPECT_NEAR(rate.y, 0.5f, 1e-5);
 }
