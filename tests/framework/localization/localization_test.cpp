@@ -168,6 +168,13 @@ TEST_F(LocalizationTest, LanguageSetsTheNumberCulture) {
         EXPECT_EQ(LocalizedUtil::T("price", 1.5f, 1234.5), c.text);
     }
     EXPECT_EQ(Localization::Language(), LanguageEnum::unkonwn);  // an undefined value
+    // Every language finds its culture (unkonwn: en-US).
+    for (LanguageEnum lang : AllLanguages()) {
+        Localization::Init(lang);
+        const std::string_view expected =
+            lang == LanguageEnum::unkonwn ? "en-US" : CultureName(lang);
+        EXPECT_EQ(Engine::NumberCulture::Current().name, expected) << LanguageName(lang);
+    }
 }
 
 TEST_F(LocalizationTest, SystemLangFromLanguageFileElseDevice) {
