@@ -8,6 +8,7 @@
 
 #include "framework/resources/res_manager.h"
 #include "framework/resources/typed_loads.h"
+#include "framework/resources/url_file_cache.h"
 
 namespace ZPlugin::Update {
 
@@ -30,6 +31,21 @@ struct UResources : TypedLoads<UResources> {
     }
     static void LoadStreamingAssetAsync(std::string_view path, FileRequestCallback onDone) {
         ResManager::Ins().LoadStreamingAssetAsync(path, std::move(onDone));
+    }
+
+    /// The URL file cache (see url_file_cache.h).
+    static std::shared_ptr<CachedUrlRequest> LoadAsset(std::string_view dir, std::string_view url) {
+        return UrlFileCache::LoadAsset(dir, url);
+    }
+    static void LoadAssetAsync(std::string_view dir, std::string_view url,
+                               CachedUrlCallback onDone) {
+        UrlFileCache::LoadAssetAsync(dir, url, std::move(onDone));
+    }
+    static bool SaveAsset(std::string_view dir, std::string_view url, const CachedUrlRequest& www) {
+        return UrlFileCache::SaveAsset(dir, url, www);
+    }
+    static bool RemoveAsset(std::string_view dir, std::string_view url) {
+        return UrlFileCache::RemoveAsset(dir, url);
     }
 
     /// The downloaded file named exactly `path` (no "_!_" conversion).

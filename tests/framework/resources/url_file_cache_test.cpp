@@ -5,6 +5,7 @@
 #include "engine/platform/data_paths.h"
 #include "engine/platform/file_system.h"
 #include "engine/platform/load_queue.h"
+#include "framework/resources/u_resources.h"
 #include "framework/resources/url_file_cache.h"
 #include "framework/resources/url_hash.h"
 #include "tests/framework/support/temp_dir.h"
@@ -68,9 +69,9 @@ TEST_F(UrlFileCacheTest, FetchSaveThenServeFromTheCacheFile) {
     EXPECT_EQ(fetches_, 1);
     EXPECT_TRUE(UrlFileCache::SaveAsset(dir_, url, *cached));  // already there
 
-    EXPECT_TRUE(UrlFileCache::RemoveAsset(dir_, url));
+    EXPECT_TRUE(UResources::RemoveAsset(dir_, url));
     EXPECT_FALSE(Engine::FileSystem::Exists(file));
-    EXPECT_TRUE(UrlFileCache::RemoveAsset(dir_, url));
+    EXPECT_TRUE(UResources::RemoveAsset(dir_, url));
 }
 
 TEST_F(UrlFileCacheTest, OnlyHttpAndHttpsAreFetched) {
