@@ -17,6 +17,14 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 
+// Sanitizer builds keep their own allocator (replacing it there mixes allocators); they skip.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PARKING_COUNT_ALLOCATIONS 0
+#else
+#define PARKING_COUNT_ALLOCATIONS 1
+#endif
+
+#if PARKING_COUNT_ALLOCATIONS
 namespace {
 bool gCounting = false;
 long gAllocations = 0;
@@ -65,11 +73,15 @@ void BulletFree(void* p) {
 // Before anything of Bullet's exists.
 const bool gHooked = (btAlignedAllocSetCustom(BulletAlloc, BulletFree), true);
 }  // namespace
+#endif
 
 namespace Engine {
 namespace {
 
 TEST(RaycastAllocation, TouchRayIntoTenSlotsAllocatesNothing) {
+#if !PARKING_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocations are counted in builds without sanitizers";
+#else
     ASSERT_TRUE(gHooked);
     HeadlessRunner runner;
     Physics::Install(runner.app());
@@ -117,6 +129,7 @@ TEST(RaycastAllocation, TouchRayIntoTenSlotsAllocatesNothing) {
     gCounting = false;
     EXPECT_EQ(gAllocations, 0);
     EXPECT_EQ(total, 200);  // the car and the ground each time
+#endif
 }
 
 }  // namespace
