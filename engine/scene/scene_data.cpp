@@ -50,7 +50,11 @@ struct Reader {
         if (const Json::JToken* n = JsonIO::Member(node, "name")) JsonIO::GetString(*n, obj.name);
         obj.path = parentPath.empty() ? obj.name : parentPath + "/" + obj.name;
         JsonIO::ForEachMember(node, [&](std::string_view key, const Json::JToken&) {
-            if (!Known(key, kObjectKeys)) {
+            if (key == "template") {
+                out.problems.push_back(obj.path +
+                                       ": a nested template instance (flatten the file with "
+                                       "flatten_tool before it ships)");
+            } else if (!Known(key, kObjectKeys)) {
                 out.problems.push_back(obj.path + ": unknown key \"" + std::string(key) + "\"");
             }
         });
