@@ -101,8 +101,12 @@ void PhysicsSystem::Register(Rigidbody& body) {
 
 void PhysicsSystem::Unregister(Rigidbody& body) {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &body), bodies_.end());
+    // The world leaves the body's colliders standing where they are, as static ones; a body
+    // made later may reuse the id, so they must not think they still belong to it.
     for (Collider* c : colliders_) {
-        if (c->body_ == &body) c->body_ = nullptr;
+        if (c->body_ != &body) continue;
+        c->body_ = nullptr;
+        if (c->worldId_ != 0) c->lastBodyId_ = 0;
     }
     if (body.worldId_ != 0) {
         world_->DestroyBody(body.worldId_);

@@ -285,6 +285,24 @@ TEST(PhysicsScene, ChildCollidersBelongToTheAncestorsBody) {
     EXPECT_NEAR(part->transform().position().z, 2.05f, 1e-4f);
 }
 
+TEST(PhysicsScene, ABodySwitchedOffAndOnTakesItsCollidersBack) {
+    Scene s;
+    SceneObject* car = s.Car("a", {-2, 0.5f, 0});
+    s.Make("w", {0, 0.5f, 0}, s.wall);
+    s.Frame();
+    // Off: the collider stands alone (static); on again: a new body, perhaps with the old number.
+    Body(car).SetEnabled(false);
+    s.Frame();
+    EXPECT_EQ(car->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+    Body(car).SetEnabled(true);
+    s.Frame();
+    EXPECT_EQ(car->GetComponent<BoxCollider>()->attachedRigidbody(), &Body(car));
+    // A static collider against a static wall would report nothing.
+    Body(car).MovePosition({-0.95f, 0.5f, 0});
+    s.Frame();
+    EXPECT_EQ(Events(), (Log{"a:contact:w", "w:contact:a"}));
+}
+
 TEST(PhysicsScene, ExplosionPushDirectionAndFalloff) {
     struct Case {
         Vector3 centre;

@@ -52,6 +52,7 @@ TEST(Raycast, SlotsHoldTheNearestHitsFarthestFirst) {
         int count;
         std::vector<std::string> slots;  // all 10 slots
     };
+    // Masks are numbers here: the table is built before any project settings are loaded.
     const Case cases[] = {
         {"mask of cars, ground and ends: the wall above is skipped, the end trigger is hit",
          [](Board& b) {
@@ -60,7 +61,7 @@ TEST(Raycast, SlotsHoldTheNearestHitsFarthestFirst) {
              b.Box("end", "End", {0, 0.25f, 0}, {2, 0.5f, 2}, true);
              b.Box("wall", "Wall", {0, 10, 0}, {1, 1, 1});
          },
-         LayerMask::GetMask({"Car", "Plane", "End"}),
+         0xE00 /* Car, Plane, End: the level's drawing mask */,
          3,
          {"ground", "end", "car", "-", "-", "-", "-", "-", "-", "-"}},
         {"equal distances: the collider made first counts as nearer",
@@ -88,7 +89,7 @@ TEST(Raycast, SlotsHoldTheNearestHitsFarthestFirst) {
          [](Board& b) {
              b.Box("wall", "Wall", {0, 1, 0}, {1, 1, 1});
          },
-         LayerMask::GetMask({"Car"}),
+         LayerMask::Bit(9) /* Car */,
          0,
          {"-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}},
     };
