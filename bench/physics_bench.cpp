@@ -138,6 +138,13 @@ void BM_TouchRayTenSlots(benchmark::State& state) {
 }
 BENCHMARK(BM_TouchRayTenSlots)->Unit(benchmark::kMicrosecond);
 
+void BM_SyncOnly(benchmark::State& state) {
+    Board board;
+    for (auto _ : state)
+        Physics::SyncTransforms();
+}
+BENCHMARK(BM_SyncOnly)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

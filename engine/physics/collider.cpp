@@ -23,7 +23,7 @@ ENGINE_REFLECT(Colliders) {
 
 Collider::~Collider() {
     // Normally gone after the disable step; this covers teardown paths that skip it.
-    if (worldId_ != 0) PhysicsSystem::Get().Unregister(*this);
+    if (worldId_ != 0 && PhysicsSystem::Available()) PhysicsSystem::Get().Unregister(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -45,7 +45,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    PhysicsSystem::Get().Unregister(*this);
+    if (PhysicsSystem::Available()) PhysicsSystem::Get().Unregister(*this);
 }
 
 void Collider::OnTransformParentChanged() {

@@ -92,6 +92,10 @@ PhysicsSystem& PhysicsSystem::Get() {
 
 PhysicsSystem::PhysicsSystem() : world_(std::make_unique<PhysicsWorld>(PhysicsSettings{})) {}
 
+PhysicsSystem::~PhysicsSystem() {
+    gone_ = true;
+}
+
 void PhysicsSystem::Register(Rigidbody& body) {
     if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) {
         bodies_.push_back(&body);
@@ -270,13 +274,15 @@ void PhysicsSystem::SyncCollider(Collider& c) {
     const PhysicsWorld::Id bodyId = body ? body->worldId_ : 0;
     Transform& t = c.transform();
     const ShapeDesc shape = Scaled(c.LocalShape(), t.lossyScale());
-    Pose local{t.position(), t.rotation()};
-    if (body != nullptr && &body->transform() != &t) {
+    // Relative to the body, or in the world; a collider on the body's own object sits at its
+    // origin, which needs no transform maths at all.
+    Pose local;
+    if (body == nullptr) {
+        local = Pose{t.position(), t.rotation()};
+    } else if (&body->transform() != &t) {
         const Quaternion inv = Quaternion::Inverse(body->transform().rotation());
-        local.position = inv * (local.position - body->transform().position());
-        local.rotation = inv * local.rotation;
-    } else if (body != nullptr) {
-        local = Pose{};
+        local.position = inv * (t.position() - body->transform().position());
+        local.rotation = inv * t.rotation();
     }
     const int layer = c.sceneObject().layer();
 

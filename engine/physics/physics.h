@@ -81,6 +81,10 @@ PhysicsWorld& world();
 class PhysicsSystem {
 public:
     static PhysicsSystem& Get();
+    /// False once the process is tearing the system down (components freed later must not
+    /// reach it).
+    static bool Available() { return !gone_; }
+    ~PhysicsSystem();
 
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
@@ -132,6 +136,7 @@ private:
     std::vector<Delivery> removalExits_;
     std::vector<PhysicsEvent> removalScratch_;
     bool dispatching_ = false;
+    static inline bool gone_ = false;
 };
 
 }  // namespace Engine

@@ -28,7 +28,7 @@ ENGINE_REFLECT(Rigidbody) {
 }
 
 Rigidbody::~Rigidbody() {
-    if (worldId_ != 0) PhysicsSystem::Get().Unregister(*this);
+    if (worldId_ != 0 && PhysicsSystem::Available()) PhysicsSystem::Get().Unregister(*this);
 }
 
 void Rigidbody::OnEnable() {
@@ -36,7 +36,7 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    PhysicsSystem::Get().Unregister(*this);
+    if (PhysicsSystem::Available()) PhysicsSystem::Get().Unregister(*this);
 }
 
 void Rigidbody::ApplyPreset(const BodyPreset& preset) {

@@ -9,7 +9,8 @@
 //   with the velocity that takes it there, so contacts are sampled every step whatever the frame
 //   rate; the transform follows after that step. On a dynamic body they act as a teleport.
 // - `Teleport` (or writing the transform directly): the body is put there at the next step with
-//   no velocity (a reset, a parking end moved to another place). A teleport drops a pending move.
+//   no velocity (a reset, a parking end moved to another place). A teleport drops a pending move;
+//   a transform written while a move is pending is overridden by the move.
 //
 // Every change made through this component (kind, mass, damping, locks, velocities, impulses,
 // placement) is applied at the next physics step or query, so changes made inside contact and

@@ -32,8 +32,9 @@ ENGINE_REFLECT(Camera) {
 namespace {
 
 std::vector<Camera*>& Enabled() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    // Never freed: cameras torn down at exit may still leave the list.
+    static auto* cameras = new std::vector<Camera*>();
+    return *cameras;
 }
 
 }  // namespace
