@@ -1,6 +1,5 @@
 #include "framework/localization/localization.h"
 
-
 #include "engine/core/log.h"
 #include "engine/core/text/text_util.h"
 #include "engine/platform/file_request.h"
