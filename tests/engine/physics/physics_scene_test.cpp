@@ -285,6 +285,25 @@ TEST(PhysicsScene, ChildCollidersBelongToTheAncestorsBody) {
     EXPECT_NEAR(part->transform().position().z, 2.05f, 1e-4f);
 }
 
+TEST(PhysicsScene, ABoxCentreRaisedAtRunTimeFliesOverAWall) {
+    Scene s;
+    SceneObject* car = s.Car("a", {-3, 0.5f, 0});
+    s.Make("w", {0, 0.5f, 0}, s.wall);
+    auto* box = car->GetComponent<BoxCollider>();
+    s.Frame();
+    // Up in the air, as a car on a fly ramp: the car object drives through the wall's place.
+    box->center = {0, 3, 0};
+    for (float x = -2.5f; x <= 0.01f; x += 0.5f) {
+        Body(car).MovePosition({x, 0.5f, 0});
+        s.Frame();
+    }
+    EXPECT_TRUE(Events().empty());
+    // Coming down onto the wall is a contact.
+    box->center = {0, 0.5f, 0};
+    s.Frame();
+    EXPECT_EQ(Events(), (Log{"a:contact:w", "w:contact:a"}));
+}
+
 TEST(PhysicsScene, ABodySwitchedOffAndOnTakesItsCollidersBack) {
     Scene s;
     SceneObject* car = s.Car("a", {-2, 0.5f, 0});
