@@ -33,9 +33,15 @@ template <class T>
 struct IsNullableArg<Ref<T>> : std::true_type {};
 
 namespace detail {
+template <class T>
+struct IsRefArg : std::false_type {};
+template <class T>
+struct IsRefArg<Ref<T>> : std::true_type {
+    using Element = T;
+};
 [[noreturn]] void ThrowArgMismatch(const std::string& where, size_t index, std::type_index expected,
                                    const std::any& got);
-}
+}  // namespace detail
 
 /// Converts one dynamically typed value to T, or returns false.
 template <class T>
@@ -60,6 +66,19 @@ bool TryAnyTo(const std::any& a, T& out) {
     if constexpr (std::is_same_v<D, std::string>) {
         if (const char* const* c = std::any_cast<const char*>(&a)) {
             out = *c ? std::string(*c) : std::string();
+            return true;
+        }
+    }
+    if constexpr (detail::IsRefArg<D>::value) {
+        // A handle of the general object type (a bound argument) fits when the object is one.
+        if (const Ref<Object>* r = std::any_cast<Ref<Object>>(&a)) {
+            if (!r->Get()) {
+                out = D{};
+                return true;
+            }
+            D cast = r->template As<typename detail::IsRefArg<D>::Element>();
+            if (!cast.Get()) return false;
+            out = cast;
             return true;
         }
     }
