@@ -203,8 +203,9 @@ void PhysicsSystem::SyncBody(Rigidbody& b) {
         b.appliedLocks_ = b.constraints;
     }
 
-    b.moved_ = false;
+    // `moved_` stays set from a query's sync until the step that carries the move out.
     if (b.teleport_) {
+        b.moved_ = false;
         w.TeleportBody(id, *b.teleport_);
         t.SetPositionAndRotation(b.teleport_->position, b.teleport_->rotation);
         b.syncedPosition_ = t.position();

@@ -304,6 +304,19 @@ TEST(PhysicsScene, ABoxCentreRaisedAtRunTimeFliesOverAWall) {
     EXPECT_EQ(Events(), (Log{"a:contact:w", "w:contact:a"}));
 }
 
+TEST(PhysicsScene, AMoveSyncedByAQueryStillReachesTheTransform) {
+    Scene s;
+    SceneObject* car = s.Car("a", {0, 0.5f, 0});
+    s.Frame();
+    Body(car).MovePosition({2, 0.5f, 0});
+    RaycastHit hit;
+    Physics::Raycast(Ray({0, 10, 0}, {0, -1, 0}), hit, 20.0f);    // syncs: the move is handed over
+    EXPECT_EQ(car->transform().position(), Vector3(0, 0.5f, 0));  // not before the step
+    s.Frame();
+    EXPECT_EQ(car->transform().position(), Vector3(2, 0.5f, 0));
+    EXPECT_EQ(Body(car).position(), Vector3(2, 0.5f, 0));
+}
+
 TEST(PhysicsScene, ABodySwitchedOffAndOnTakesItsCollidersBack) {
     Scene s;
     SceneObject* car = s.Car("a", {-2, 0.5f, 0});
