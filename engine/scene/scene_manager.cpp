@@ -26,10 +26,8 @@ void SceneManager::SetSceneFolder(std::filesystem::path folder) {
     folder_ = std::move(folder);
 }
 
-const std::filesystem::path& SceneManager::sceneFolder() const {
-    if (folder_.empty())
-        const_cast<SceneManager*>(this)->folder_ = DataPaths::AssetsPath() / "Scenes";
-    return folder_;
+std::filesystem::path SceneManager::sceneFolder() const {
+    return folder_.empty() ? DataPaths::AssetsPath() / "Scenes" : folder_;
 }
 
 bool SceneManager::CanLoad(std::string_view name) const {

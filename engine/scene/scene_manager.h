@@ -55,9 +55,9 @@ class SceneManager {
 public:
     static SceneManager& Get();
 
-    /// Where scene files are read from (default: assets/Scenes/).
+    /// Where scene files are read from (default, or when set empty: assets/Scenes/).
     void SetSceneFolder(std::filesystem::path folder);
-    const std::filesystem::path& sceneFolder() const;
+    std::filesystem::path sceneFolder() const;
     /// How strictly scene files are checked (default: shipped, any problem fails the load).
     void SetDataSource(DataSource source) { source_ = source; }
 
@@ -89,7 +89,7 @@ private:
     void Fail(SceneLoadOperation& op, const std::string& error);
     void EnsureFrameSlot();
 
-    std::filesystem::path folder_;
+    std::filesystem::path folder_;  // empty: the assets folder's Scenes/
     DataSource source_ = DataSource::Shipped;
     std::vector<std::shared_ptr<SceneLoadOperation>> pending_;
 };
