@@ -361,7 +361,9 @@ struct FieldCodec<std::vector<T>> {
         const size_t before = ctx.problems.size();
         for (size_t i = 0; i < n; ++i) {
             ctx.where = base + "[" + std::to_string(i) + "]";
-            FieldCodec<T>::Read(JsonIO::At(t, i), out[i], ctx);
+            T item{};  // a temporary, so that lists of bools (bit proxies) read the same way
+            FieldCodec<T>::Read(JsonIO::At(t, i), item, ctx);
+            out[i] = std::move(item);
         }
         ctx.where = base;
         // A list with a bad item keeps its old value whole rather than a list with a hole.

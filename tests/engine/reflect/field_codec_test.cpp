@@ -42,6 +42,7 @@ struct AllKinds {
     Engine::Rect r;
     Engine::ResponseCurve curve;
     std::vector<int> list;
+    std::vector<bool> flags;
     std::map<std::string, float> map;
     std::optional<int> opt;
     Cull record;
@@ -73,6 +74,7 @@ ENGINE_REFLECT(CodecTestTypes) {
         .Field("r", &AllKinds::r)
         .Field("curve", &AllKinds::curve)
         .Field("list", &AllKinds::list)
+        .Field("flags", &AllKinds::flags)
         .Field("map", &AllKinds::map)
         .Field("opt", &AllKinds::opt)
         .Field("record", &AllKinds::record)
@@ -129,6 +131,7 @@ TEST_F(FieldCodecTest, EveryKindReadsFromData) {
         {"r", "[1, 2, 30, 40]"},
         {"curve", "[[0, 0, 0, 1], [1, 1, 1, 0]]"},
         {"list", "[3, 1, 2]"},
+        {"flags", "[true, false, true]"},
         {"map", "{\"a\": 1, \"b\": 2.5}"},
         {"opt", "4"},
         {"record", "{\"Layer\": 9}"},
@@ -155,6 +158,7 @@ TEST_F(FieldCodecTest, EveryKindReadsFromData) {
     EXPECT_FLOAT_EQ(a.r.height, 40);
     EXPECT_FLOAT_EQ(a.curve.Evaluate(0.5f), 0.5f);
     EXPECT_EQ(a.list, (std::vector<int>{3, 1, 2}));
+    EXPECT_EQ(a.flags, (std::vector<bool>{true, false, true}));
     EXPECT_FLOAT_EQ(a.map.at("b"), 2.5f);
     EXPECT_EQ(a.opt, 4);
     EXPECT_EQ(a.record.layer, 9);
