@@ -25,8 +25,6 @@ float Evaluate(Ease ease, float t) {
     switch (ease) {
         case Ease::Linear:
             return t;
-        case Ease::InQuad:
-            return t * t;
         case Ease::OutQuad:
         case Ease::Default:
             return OutQuad(t);

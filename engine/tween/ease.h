@@ -9,7 +9,6 @@ namespace Engine {
 
 enum class Ease {
     Linear,
-    InQuad,
     OutQuad,
     InOutQuad,
     OutQuint,

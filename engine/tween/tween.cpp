@@ -157,7 +157,12 @@ Tween& Tween::SetLoops(int count, LoopType type) {
 }
 
 Tween& Tween::SetSpeedBased(bool speedBased) {
-    if (auto* r = M().Find(*this); r && !r->nested && !r->started) r->speedBased = speedBased;
+    if (auto* r = M().Find(*this); r && !r->nested && !r->started) {
+        r->speedBased = speedBased;
+        // The duration is the distance over the speed, known only when the tween starts.
+        r->duration =
+            speedBased ? 0.0 : static_cast<double>(SecondsToTicks(std::max(0.0f, r->durationArg)));
+    }
     return *this;
 }
 
