@@ -1,6 +1,7 @@
 #include "engine/tween/tween.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/transform.h"
 #include "engine/tween/tween_manager.h"
@@ -113,6 +114,7 @@ Tween Tween::ShakeRotation(Transform& t, float seconds, float strength, int vibr
 }
 
 Tween Tween::Path(Transform& t, std::span<const Vector3> waypoints, float seconds, int resolution) {
+    if (waypoints.empty()) throw std::invalid_argument("A path needs at least one waypoint.");
     Tween h = M().CreateFor(Kind::Path, t, seconds);
     M().Find(h)->path.Build(waypoints, resolution);
     return h;

@@ -103,7 +103,7 @@ public:
     /// With `SetSpeedBased`, `seconds` is a speed in units per second and the duration is the
     /// path's length over it. A path of one point, or of zero length, completes on its first
     /// update. `OnWaypointChange` reports 0 on the first update, then each waypoint as it is
-    /// passed (the last one at the end).
+    /// passed (the last one at the end). No waypoints raises std::invalid_argument.
     static Tween Path(Transform& t, std::span<const Vector3> waypoints, float seconds,
                       int resolution = 10);
 

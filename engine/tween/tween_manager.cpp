@@ -248,7 +248,6 @@ Tween TweenManager::Create(Kind kind, float seconds) {
     const std::uint32_t index = Acquire();
     Record& r = *pool_[index];
     r.inUse = true;
-    r.order = ++nextOrder_;
     r.kind = kind;
     r.durationArg = seconds;
     r.duration = ToTicks(seconds);

@@ -68,7 +68,6 @@ public:
 
     struct Record {
         std::uint32_t generation = 1;
-        std::uint64_t order = 0;
         bool inUse = false;
         bool killed = false;
         bool nested = false;
@@ -163,7 +162,6 @@ private:
     std::vector<std::unique_ptr<Record>> pool_;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> active_;  // top-level, creation order
-    std::uint64_t nextOrder_ = 0;
     int depth_ = 0;
     bool dirty_ = false;
     Application* app_ = nullptr;

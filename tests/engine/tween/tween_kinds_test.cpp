@@ -322,6 +322,11 @@ TEST(TweenPath, DegeneratePathsCompleteOnTheFirstUpdate) {
         EXPECT_EQ(r.waypoints.front(), 0);
         EXPECT_EQ(car.position(), (Vector3{4, 0, 4}));
     }
+    Road r;
+    Transform& car = TweenFrame::Make("car", {1, 2, 3});
+    EXPECT_THROW(Tween::Path(car, {}, 1.0f), std::invalid_argument);
+    r.Run(0.1);
+    EXPECT_EQ(car.position(), (Vector3{1, 2, 3}));
 }
 
 TEST(TweenPath, TimeScaleWhileRunningShortensTheRun) {
@@ -378,7 +383,10 @@ TEST(TweenPath, KinematicBodyIsMovedFromTheFixedStep) {
     });
     // Look-ats of the body turn it through the body as well, in the same step.
     Tween::LookAt(car, {10, 0, 0}, 0.5f, LookAxes::YOnly);
-    r.runner.StepFrames(60);
+    r.runner.StepFrames(45);
+    // Moved, not teleported: the body has the path's speed, so contacts are swept.
+    EXPECT_NEAR(body->velocity().x, 5.0f, 0.5f);
+    r.runner.StepFrames(15);
     EXPECT_TRUE(inFixed);
     EXPECT_EQ(updates, 60);
     EXPECT_NEAR(car.position().x, 5.0f, 1e-3f);
