@@ -1,8 +1,160 @@
-// The desktop edition's entry point. Until the game itself is in place it only
-// says what this build holds.
+// The desktop edition's entry point: a 540 x 960 portrait window (resizable) with an OpenGL 3.3
+// core context, the mouse as the pointer, and the frame loop. Until the game's scenes exist it
+// opens a small demo scene.
+//
+//   parking [--headless] [--scene NAME] [--frames N] [--screenshot FILE]
+//
+// --headless runs without a window (null renderer) for --frames frames (60 by default);
+// --scene opens a scene by name; --screenshot renders --frames frames (1 by default) in the
+// window and saves the last one as a PNG.
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
-int main() {
-    std::puts("parking: the game is not playable yet; this build holds the libraries built so far.");
-    return 0;
+#include "app/demo_scene.h"
+#include "engine/core/application.h"
+#include "engine/input/input.h"
+#include "engine/platform/data_paths.h"
+#include "engine/platform/file_system.h"
+#include "engine/render/gl/gl_render_backend.h"
+#include "engine/render/gl/sdl_window.h"
+#include "engine/render/graphics.h"
+#include "engine/scene/scene_manager.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string scene;
+    std::string screenshot;
+    std::optional<int> frames;
+};
+
+constexpr const char* kUsage =
+    "usage: parking [--headless] [--scene NAME] [--frames N] [--screenshot FILE]\n";
+
+bool Parse(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs " + what;
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--scene") {
+            const char* v = value("a scene name");
+            if (!v) return false;
+            o.scene = v;
+        } else if (a == "--screenshot") {
+            const char* v = value("a file name");
+            if (!v) return false;
+            o.screenshot = v;
+        } else if (a == "--frames") {
+            const char* v = value("a number of frames");
+            if (!v) return false;
+            int n = 0;
+            auto [end, ec] = std::from_chars(v, v + std::strlen(v), n);
+            if (ec != std::errc() || *end != '\0' || n < 1) {
+                error = "--frames needs a positive number, not \"" + std::string(v) + "\"";
+                return false;
+            }
+            o.frames = n;
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else {
+            error = "unknown option \"" + std::string(a) + "\"";
+            return false;
+        }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs the window: leave out --headless";
+        return false;
+    }
+    return true;
+}
+
+int Run(const Options& options) {
+    using namespace Engine;
+    ApplicationOptions appOptions;
+    appOptions.projectSettingsPath = (DataPaths::AssetsPath() / "ProjectSettings.json").string();
+    Application app(nullptr, appOptions);
+    Input::Install(app);
+    Graphics::Install(app);
+
+    std::unique_ptr<SdlWindow> window;
+    if (!options.headless) {
+        window = std::make_unique<SdlWindow>(SdlWindow::Options{});
+        Graphics::SetBackend(std::make_unique<GlRenderBackend>());
+        Input::SetSource(window->MakeInputSource());
+    }
+
+    if (!options.scene.empty()) {
+        auto& scenes = SceneManager::Get();
+        scenes.SetSceneFolder(DataPaths::AssetsPath() / "Scenes");
+        if (!scenes.CanLoad(options.scene)) {
+            std::fprintf(stderr, "parking: no scene \"%s\"\n", options.scene.c_str());
+            return 1;
+        }
+        auto op = scenes.LoadScene(options.scene);
+        if (!op->error().empty()) {
+            std::fprintf(stderr, "parking: %s\n", op->error().c_str());
+            return 1;
+        }
+    } else {
+        App::BuildDemoScene();
+    }
+
+    const int frames =
+        options.frames.value_or(options.headless ? 60 : (options.screenshot.empty() ? 0 : 1));
+    int done = 0;
+    int status = 0;
+    while (!app.quitRequested()) {
+        app.RunFrame();
+        ++done;
+        if (!options.screenshot.empty() && done == frames) {
+            auto shot = Graphics::CaptureScreen();
+            if (!shot) {
+                std::fputs("parking: the renderer keeps no pixels\n", stderr);
+                status = 1;
+            } else {
+                FileSystem::WriteAllBytes(options.screenshot, shot->EncodeToPNG());
+                std::printf("parking: saved %s (%dx%d)\n", options.screenshot.c_str(),
+                            shot->width(), shot->height());
+            }
+        }
+        if (window) window->SwapBuffers();
+        if (frames > 0 && done >= frames) break;
+    }
+    app.Shutdown();
+    // The GL objects go before the context does.
+    Graphics::SetBackend(nullptr);
+    Input::SetSource(nullptr);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!Parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "parking: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "parking: %s\n", e.what());
+        return 1;
+    }
 }

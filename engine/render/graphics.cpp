@@ -1,0 +1,204 @@
+#include "engine/render/graphics.h"
+
+#include <algorithm>
+
+#include "engine/core/application.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/renderer.h"
+
+namespace Engine::Graphics {
+
+namespace {
+
+struct State {
+    std::unique_ptr<RenderBackend> backend = std::make_unique<NullRenderBackend>();
+    DrawList list;
+    std::uint64_t frame = 0;
+    std::vector<std::pair<Ref<Camera>, std::shared_ptr<RenderTexture>>> targets;
+    // Scratch storage reused every frame.
+    std::vector<std::pair<Renderer*, std::uint64_t>> renderers;
+    std::vector<Camera*> cameras;
+};
+
+State& S() {
+    // Never freed: GL objects must not be released after the context is gone at exit.
+    static auto* s = new State();
+    return *s;
+}
+
+struct Collector final : DrawSink {
+    CameraPass* pass = nullptr;
+    Renderer* renderer = nullptr;
+    std::uint64_t hierarchy = 0;
+    int layer = 0, order = 0;
+
+    void Add(const std::shared_ptr<const Mesh>& mesh, int subMesh,
+             const std::shared_ptr<const Material>& material, const Matrix4x4& matrix,
+             const std::shared_ptr<const Texture>& textureOverride) override {
+        if (!mesh || !material) return;
+        DrawItem& item = pass->items.emplace_back();
+        item.renderer = Ref<Renderer>(renderer);
+        item.mesh = mesh;
+        item.subMesh = subMesh;
+        MaterialSnapshot& m = item.material;
+        m.material = material;
+        m.shader = material->shader();
+        m.color = material->color();
+        m.mainTexture = textureOverride ? textureOverride : material->mainTexture();
+        m.mainTextureOffset = material->mainTextureOffset();
+        m.mainTextureScale = material->mainTextureScale();
+        m.renderQueue = material->renderQueue();
+        item.matrix = matrix;
+        item.sortingLayer = layer;
+        item.sortingOrder = order;
+        item.hierarchyOrder = hierarchy;
+    }
+};
+
+// True when the box lies wholly outside one plane of the clip volume.
+bool OutsideView(const Bounds& b, const Matrix4x4& viewProj) {
+    Vector3 lo = b.min(), hi = b.max();
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        Vector4 c = viewProj * Vector4(Vector3{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
+                                               (i & 4) ? hi.z : lo.z},
+                                       1.0f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int n : outside)
+        if (n == 8) return true;
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> SetBackend(std::unique_ptr<RenderBackend> backend) {
+    if (!backend) backend = std::make_unique<NullRenderBackend>();
+    SetMaxTextureSize(backend->maxTextureSize());
+    std::swap(S().backend, backend);
+    return backend;
+}
+
+RenderBackend& backend() {
+    return *S().backend;
+}
+
+NullRenderBackend* nullBackend() {
+    return dynamic_cast<NullRenderBackend*>(S().backend.get());
+}
+
+std::uint64_t Install(Application& app) {
+    return app.AddToSlot(FrameSlot::Render, "Render", RenderFrame);
+}
+
+void RenderFrame() {
+    State& s = S();
+    BuildDrawList(s.list);
+    s.backend->Execute(s.list);
+}
+
+const DrawList& lastDrawList() {
+    return S().list;
+}
+
+std::shared_ptr<Texture2D> CaptureScreen() {
+    return S().backend->ReadScreen();
+}
+
+void SetTargetTexture(Camera& camera, std::shared_ptr<RenderTexture> target) {
+    auto& targets = S().targets;
+    std::erase_if(targets, [&](const auto& e) { return !e.first || e.first.Get() == &camera; });
+    if (target) {
+        camera.SetTargetSize(target->width(), target->height());
+        targets.emplace_back(Ref<Camera>(&camera), std::move(target));
+    } else {
+        camera.SetTargetSize(0, 0);
+    }
+}
+
+std::shared_ptr<RenderTexture> GetTargetTexture(const Camera& camera) {
+    for (const auto& [cam, tex] : S().targets)
+        if (cam.Get() == &camera) return tex;
+    return nullptr;
+}
+
+void BuildDrawList(DrawList& out) {
+    State& s = S();
+    out.frame = ++s.frame;
+    out.passes.clear();
+    if (Light* light = Light::main()) {
+        out.light.enabled = true;
+        out.light.direction = light->transform().forward();
+        out.light.color = light->color;
+        out.light.intensity = light->intensity;
+    } else {
+        out.light = DirectionalLightData{};
+    }
+    out.ambient = RenderSettings::ambientLight();
+
+    // Every active renderer with its place in the hierarchy.
+    s.renderers.clear();
+    std::uint64_t order = 0;
+    SceneObject::VisitLoaded([&](const SceneObject& o) {
+        ++order;
+        for (Renderer* r : o.GetComponents<Renderer>())
+            if (r->isActiveAndEnabled()) s.renderers.emplace_back(r, order);
+        return true;
+    });
+
+    s.cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::stable_sort(s.cameras.begin(), s.cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    Collector collector;
+    for (Camera* cam : s.cameras) {
+        if (!cam->isActiveAndEnabled()) continue;
+        CameraPass& pass = out.passes.emplace_back();
+        pass.camera = Ref<Camera>(cam);
+        pass.view = cam->worldToCameraMatrix();
+        pass.projection = cam->projectionMatrix();
+        pass.pixelRect = cam->pixelRect();
+        pass.targetWidth = cam->targetWidth();
+        pass.targetHeight = cam->targetHeight();
+        pass.target = GetTargetTexture(*cam);
+        pass.clearFlags = cam->clearFlags;
+        pass.backgroundColor = cam->backgroundColor;
+        const Matrix4x4 viewProj = pass.projection * pass.view;
+        const Vector3 eye = cam->transform().position();
+        collector.pass = &pass;
+        for (auto [r, hierarchy] : s.renderers) {
+            const int layer = r->sceneObject().layer();
+            if (!cam->DrawsLayer(layer) || !r->HasContent()) continue;
+            const Bounds b = r->worldBounds();
+            if (Vector3::Distance(eye, b.center) > cam->CullDistance(layer) + b.extents.Magnitude())
+                continue;
+            if (OutsideView(b, viewProj)) continue;
+            collector.renderer = r;
+            collector.hierarchy = hierarchy;
+            collector.layer = r->sortingLayerValue();
+            collector.order = r->sortingOrder;
+            r->Collect(collector);
+        }
+        std::stable_sort(pass.items.begin(), pass.items.end(),
+                         [](const DrawItem& a, const DrawItem& b) {
+                             const bool ta = a.material.renderQueue > 2500;
+                             const bool tb = b.material.renderQueue > 2500;
+                             if (ta != tb) return tb;
+                             if (a.sortingLayer != b.sortingLayer)
+                                 return a.sortingLayer < b.sortingLayer;
+                             if (a.sortingOrder != b.sortingOrder)
+                                 return a.sortingOrder < b.sortingOrder;
+                             return a.hierarchyOrder < b.hierarchyOrder;
+                         });
+    }
+}
+
+}  // namespace Engine::Graphics

@@ -1,0 +1,46 @@
+// The render front end and the installed back end. Each frame's Render slot builds the draw list
+// (`BuildDrawList`): for every enabled camera in depth order, every active renderer in hierarchy
+// order (persistent objects, then each loaded scene, depth first) that the camera sees (its
+// layer in the culling mask, within the layer's cull distance, inside the view), sorted by queue
+// group (opaque before transparent), then sorting layer, order in layer and hierarchy order.
+// The back end then executes the list. Headless runs keep the null back end.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/render_backend.h"
+
+namespace Engine {
+
+class Application;
+class Camera;
+
+namespace Graphics {
+
+/// Installs a back end (null: the null back end). Returns the previous one.
+std::unique_ptr<RenderBackend> SetBackend(std::unique_ptr<RenderBackend> backend);
+RenderBackend& backend();
+/// The null back end when it is the installed one, else null.
+NullRenderBackend* nullBackend();
+
+/// Registers the frame's render step in the application's Render slot. Returns the slot token.
+std::uint64_t Install(Application& app);
+/// Builds this frame's list and has the back end execute it (what the slot runs).
+void RenderFrame();
+/// Builds the list for the current state of the world into `out` (reusing its storage).
+void BuildDrawList(DrawList& out);
+/// The list built by the last RenderFrame.
+const DrawList& lastDrawList();
+
+/// The screen as last drawn, or null (headless).
+std::shared_ptr<Texture2D> CaptureScreen();
+
+/// Makes a camera draw into a render texture (null: back to the screen); the camera's target
+/// size follows the texture.
+void SetTargetTexture(Camera& camera, std::shared_ptr<RenderTexture> target);
+std::shared_ptr<RenderTexture> GetTargetTexture(const Camera& camera);
+
+}  // namespace Graphics
+}  // namespace Engine

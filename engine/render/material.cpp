@@ -1,0 +1,96 @@
+#include "engine/render/material.h"
+
+namespace Engine {
+
+Material::Material(std::shared_ptr<const Shader> shader) : shader_(std::move(shader)) {}
+
+Material::Material(const Material& other)
+    : AssetOf(),
+      shader_(other.shader_),
+      renderQueue_(other.renderQueue_),
+      floats_(other.floats_),
+      vectors_(other.vectors_),
+      textures_(other.textures_) {
+    SetName(other.Name());
+}
+
+int Material::renderQueue() const {
+    if (renderQueue_ >= 0) return renderQueue_;
+    return shader_ ? shader_->info().renderQueue : kRenderQueueGeometry;
+}
+
+void Material::SetFloat(std::string_view name, float v) {
+    floats_.insert_or_assign(std::string(name), v);
+}
+
+float Material::GetFloat(std::string_view name) const {
+    auto it = floats_.find(name);
+    return it != floats_.end() ? it->second : Shader::GetGlobalFloat(name);
+}
+
+void Material::SetVector(std::string_view name, Vector4 v) {
+    vectors_.insert_or_assign(std::string(name), v);
+}
+
+Vector4 Material::GetVector(std::string_view name) const {
+    auto it = vectors_.find(name);
+    return it != vectors_.end() ? it->second : Shader::GetGlobalVector(name);
+}
+
+void Material::SetColor(std::string_view name, Color c) {
+    SetVector(name, static_cast<Vector4>(c));
+}
+
+Color Material::GetColor(std::string_view name) const {
+    auto it = vectors_.find(name);
+    if (it != vectors_.end()) return {it->second.x, it->second.y, it->second.z, it->second.w};
+    if (name == "_Color") return Color::White();
+    return Shader::GetGlobalColor(name);
+}
+
+void Material::SetTexture(std::string_view name, std::shared_ptr<const Texture> t) {
+    auto it = textures_.find(name);
+    if (it == textures_.end()) it = textures_.emplace(std::string(name), TextureSlot{}).first;
+    it->second.texture = std::move(t);
+}
+
+std::shared_ptr<const Texture> Material::GetTexture(std::string_view name) const {
+    auto it = textures_.find(name);
+    return it != textures_.end() ? it->second.texture : nullptr;
+}
+
+void Material::SetTextureOffset(std::string_view name, Vector2 v) {
+    auto it = textures_.find(name);
+    if (it == textures_.end()) it = textures_.emplace(std::string(name), TextureSlot{}).first;
+    it->second.offset = v;
+}
+
+Vector2 Material::GetTextureOffset(std::string_view name) const {
+    auto it = textures_.find(name);
+    return it != textures_.end() ? it->second.offset : Vector2(0, 0);
+}
+
+void Material::SetTextureScale(std::string_view name, Vector2 v) {
+    auto it = textures_.find(name);
+    if (it == textures_.end()) it = textures_.emplace(std::string(name), TextureSlot{}).first;
+    it->second.scale = v;
+}
+
+Vector2 Material::GetTextureScale(std::string_view name) const {
+    auto it = textures_.find(name);
+    return it != textures_.end() ? it->second.scale : Vector2(1, 1);
+}
+
+bool Material::HasProperty(std::string_view name) const {
+    return floats_.count(name) || vectors_.count(name) || textures_.count(name);
+}
+
+void Material::CopyPropertiesFromMaterial(const Material& other) {
+    if (&other == this) return;
+    renderQueue_ = other.renderQueue_;
+    floats_ = other.floats_;
+    vectors_ = other.vectors_;
+    textures_ = other.textures_;
+}
+
+}  // namespace Engine

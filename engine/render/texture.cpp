@@ -1,0 +1,309 @@
+#include "engine/render/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace Engine {
+
+namespace {
+
+std::atomic<std::uint64_t> g_nextTextureId{1};
+int g_maxTextureSize = 4096;
+// Decoding refuses pictures above this many pixels whatever the side cap says (64 MiB of RGBA).
+constexpr std::int64_t kMaxDecodedPixels = 16 * 1024 * 1024;
+
+void CheckSize(int width, int height) {
+    if (width < 0 || height < 0) throw std::invalid_argument("texture size must not be negative");
+}
+
+std::uint32_t ReadBE32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
+}
+
+void PutBE32(std::string& out, std::uint32_t v) {
+    out.push_back(char(v >> 24));
+    out.push_back(char(v >> 16));
+    out.push_back(char(v >> 8));
+    out.push_back(char(v));
+}
+
+void PutChunk(std::string& out, const char* type, const std::string& data) {
+    PutBE32(out, static_cast<std::uint32_t>(data.size()));
+    std::string body(type, 4);
+    body += data;
+    out += body;
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(body.data()), body.size());
+    PutBE32(out, static_cast<std::uint32_t>(crc));
+}
+
+}  // namespace
+
+// --- Texture -------------------------------------------------------------------------------------
+
+Texture::Texture(int width, int height) : width_(width), height_(height), id_(g_nextTextureId++) {
+    CheckSize(width, height);
+}
+
+int MaxTextureSize() {
+    return g_maxTextureSize;
+}
+void SetMaxTextureSize(int size) {
+    if (size > 0) g_maxTextureSize = size;
+}
+
+// --- Texture2D -----------------------------------------------------------------------------------
+
+Texture2D::Texture2D(int width, int height)
+    : AssetOf(width, height),
+      pixels_(std::size_t(width) * std::size_t(height), Color32(0, 0, 0, 0)) {}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+    if (width_ == 0 || height_ == 0) return Color32(0, 0, 0, 0);
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return pixels_[std::size_t(y) * width_ + x];
+}
+
+void Texture2D::SetPixel32(int x, int y, Color32 color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[std::size_t(y) * width_ + x] = color;
+}
+
+void Texture2D::SetPixels32(std::span<const Color32> pixels) {
+    if (pixels.size() != pixels_.size())
+        throw std::invalid_argument("SetPixels32: " + std::to_string(pixels.size()) +
+                                    " pixels for a texture of " + std::to_string(pixels_.size()));
+    std::copy(pixels.begin(), pixels.end(), pixels_.begin());
+}
+
+void Texture2D::SetPixels32(int x, int y, int w, int h, std::span<const Color32> pixels) {
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_)
+        throw std::out_of_range("SetPixels32: block outside the texture");
+    if (pixels.size() != std::size_t(w) * std::size_t(h))
+        throw std::invalid_argument("SetPixels32: pixel count does not match the block");
+    for (int row = 0; row < h; ++row) {
+        std::copy_n(pixels.begin() + std::size_t(row) * w, w,
+                    pixels_.begin() + std::size_t(y + row) * width_ + x);
+    }
+}
+
+void Texture2D::Fill(Color32 color) {
+    std::fill(pixels_.begin(), pixels_.end(), color);
+}
+
+void Texture2D::Reinitialize(int width, int height) {
+    CheckSize(width, height);
+    width_ = width;
+    height_ = height;
+    pixels_.assign(std::size_t(width) * std::size_t(height), Color32(0, 0, 0, 0));
+    ++version_;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Copy() const {
+    auto copy = std::make_shared<Texture2D>(width_, height_);
+    copy->pixels_ = pixels_;
+    copy->filterMode = filterMode;
+    copy->wrapMode = wrapMode;
+    copy->SetName(Name());
+    return copy;
+}
+
+bool PeekImageSize(std::string_view bytes, int& width, int& height) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n >= 24 && std::memcmp(p, kPng, 8) == 0 && std::memcmp(p + 12, "IHDR", 4) == 0) {
+        std::uint32_t w = ReadBE32(p + 16), h = ReadBE32(p + 20);
+        if (w > 0x7fffffffu || h > 0x7fffffffu) return false;
+        width = int(w);
+        height = int(h);
+        return true;
+    }
+    if (n >= 4 && p[0] == 0xFF && p[1] == 0xD8) {
+        // Walk the JPEG markers up to the first start-of-frame.
+        std::size_t i = 2;
+        while (i + 4 <= n) {
+            if (p[i] != 0xFF) return false;
+            unsigned char marker = p[i + 1];
+            if (marker == 0xFF) {
+                ++i;
+                continue;
+            }
+            if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+                i += 2;
+                continue;
+            }
+            std::size_t len = (std::size_t(p[i + 2]) << 8) | p[i + 3];
+            if (len < 2) return false;
+            bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                       marker != 0xCC;
+            if (sof) {
+                if (i + 9 > n) return false;
+                height = (int(p[i + 5]) << 8) | p[i + 6];
+                width = (int(p[i + 7]) << 8) | p[i + 8];
+                return true;
+            }
+            i += 2 + len;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Decode(std::string_view bytes, int maxSide) {
+    if (maxSide <= 0) maxSide = MaxTextureSize();
+    int w = 0, h = 0;
+    if (!PeekImageSize(bytes, w, h)) throw TextureDecodeError("not a PNG or JPEG picture");
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide ||
+        std::int64_t(w) * std::int64_t(h) > kMaxDecodedPixels)
+        throw TextureDecodeError("picture of " + std::to_string(w) + "x" + std::to_string(h) +
+                                 " exceeds the limit of " + std::to_string(maxSide));
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) throw TextureDecodeError(SDL_GetError());
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    if (!loaded) throw TextureDecodeError(std::string("cannot decode picture: ") + IMG_GetError());
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) throw TextureDecodeError(SDL_GetError());
+    auto tex = std::make_shared<Texture2D>(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const unsigned char*>(rgba->pixels);
+    for (int row = 0; row < rgba->h; ++row) {
+        // File row 0 is the top; ours is the bottom.
+        const auto* line = src + std::size_t(rgba->h - 1 - row) * rgba->pitch;
+        std::memcpy(&tex->pixels_[std::size_t(row) * rgba->w], line, std::size_t(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return tex;
+}
+
+void Texture2D::LoadImage(std::string_view bytes) {
+    auto decoded = Decode(bytes);
+    width_ = decoded->width_;
+    height_ = decoded->height_;
+    pixels_ = std::move(decoded->pixels_);
+    Apply();
+}
+
+std::string Texture2D::EncodeToPNG() const {
+    std::string raw;
+    raw.reserve((std::size_t(width_) * 4 + 1) * height_);
+    for (int row = height_ - 1; row >= 0; --row) {
+        raw.push_back('\0');  // filter: none
+        raw.append(reinterpret_cast<const char*>(&pixels_[std::size_t(row) * width_]),
+                   std::size_t(width_) * 4);
+    }
+    uLongf packedSize = compressBound(raw.size());
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(raw.data()), raw.size(), 6) != Z_OK)
+        throw std::runtime_error("PNG compression failed");
+    packed.resize(packedSize);
+
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    std::string ihdr;
+    PutBE32(ihdr, std::uint32_t(width_));
+    PutBE32(ihdr, std::uint32_t(height_));
+    ihdr +=
+        std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
+    PutChunk(out, "IHDR", ihdr);
+    PutChunk(out, "IDAT", packed);
+    PutChunk(out, "IEND", "");
+    return out;
+}
+
+namespace {
+
+struct PackItem {
+    int index, w, h, x = 0, y = 0;
+};
+
+// Shelf packing, tallest first: returns false when the items do not fit into size x size.
+bool PackShelves(std::vector<PackItem>& items, int padding, int size, int& usedW, int& usedH) {
+    std::vector<PackItem*> order;
+    for (auto& it : items)
+        order.push_back(&it);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const PackItem* a, const PackItem* b) { return a->h > b->h; });
+    int x = 0, y = 0, shelf = 0;
+    usedW = usedH = 0;
+    for (PackItem* it : order) {
+        if (it->w > size || it->h > size) return false;
+        if (x > 0 && x + it->w > size) {
+            y += shelf + padding;
+            x = 0;
+            shelf = 0;
+        }
+        if (y + it->h > size) return false;
+        it->x = x;
+        it->y = y;
+        x += it->w + padding;
+        shelf = std::max(shelf, it->h);
+        usedW = std::max(usedW, it->x + it->w);
+        usedH = std::max(usedH, it->y + it->h);
+    }
+    return true;
+}
+
+int NextPowerOfTwo(int v) {
+    int p = 1;
+    while (p < v)
+        p <<= 1;
+    return p;
+}
+
+}  // namespace
+
+std::vector<Rect> Texture2D::PackTextures(std::span<const Texture2D* const> textures, int padding,
+                                          int maxSize) {
+    padding = std::max(padding, 0);
+    maxSize = std::clamp(maxSize, 1, MaxTextureSize());
+    std::vector<Rect> rects(textures.size());
+    // Shrink every texture by the same factor until the set fits at the maximum size.
+    for (int shrink = 1;; shrink *= 2) {
+        std::vector<PackItem> items;
+        for (std::size_t i = 0; i < textures.size(); ++i) {
+            const Texture2D* t = textures[i];
+            if (!t || t->width_ == 0 || t->height_ == 0) continue;
+            items.push_back(
+                {int(i), std::max(1, t->width_ / shrink), std::max(1, t->height_ / shrink)});
+        }
+        int usedW = 0, usedH = 0;
+        if (!PackShelves(items, padding, maxSize, usedW, usedH)) {
+            if (shrink >= maxSize * 2)
+                throw std::runtime_error("PackTextures: cannot fit textures");
+            continue;
+        }
+        // The smallest power-of-two square-ish size that holds what was placed.
+        int atlasW = std::min(maxSize, NextPowerOfTwo(std::max(usedW, 1)));
+        int atlasH = std::min(maxSize, NextPowerOfTwo(std::max(usedH, 1)));
+        Reinitialize(atlasW, atlasH);
+        for (const PackItem& it : items) {
+            const Texture2D& src = *textures[it.index];
+            for (int row = 0; row < it.h; ++row) {
+                for (int col = 0; col < it.w; ++col) {
+                    Color32 c = shrink == 1 ? src.pixels_[std::size_t(row) * src.width_ + col]
+                                            : src.GetPixel32(col * shrink, row * shrink);
+                    pixels_[std::size_t(it.y + row) * width_ + it.x + col] = c;
+                }
+            }
+            rects[it.index] = Rect(float(it.x) / atlasW, float(it.y) / atlasH, float(it.w) / atlasW,
+                                   float(it.h) / atlasH);
+        }
+        Apply();
+        return rects;
+    }
+}
+
+// --- RenderTexture -------------------------------------------------------------------------------
+
+RenderTexture::RenderTexture(int width, int height, bool depth)
+    : AssetOf(width, height), depth_(depth) {}
+
+}  // namespace Engine
