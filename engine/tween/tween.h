@@ -8,6 +8,7 @@
 //     s.Append(Tween::Scale(button, 0.9f, 0.5f));
 //     s.AppendInterval(2.0f);
 //     s.AppendCallback([] { ... });
+//     Tween::To<float>([&] { return fill; }, [&](float v) { fill = v; }, 1.0f, 0.8f);
 //
 // Timing. A tween starts at its first update after its delay: that is when it reads its start
 // value (the current position for a move, the current rotation for a look-at, which also fixes
@@ -179,9 +180,10 @@ private:
 };
 
 /// A timeline of tweens, intervals and callbacks, itself a tween (loops, delay, time scale,
-/// target, kills). Steps are added before the sequence's first update; an appended tween belongs
-/// to the sequence from then on (it must be fresh, top-level and of finite loops, and not speed
-/// based). Each step's `OnComplete` runs as the playhead passes its end; callbacks run as the
+/// target, kills). Steps are added before the sequence's first update and before it joins another
+/// sequence (std::logic_error otherwise). An appended tween belongs to the sequence from then on:
+/// it must be fresh, top-level, of finite loops and not speed based (std::invalid_argument
+/// otherwise). Each step's `OnComplete` runs as the playhead passes its end; callbacks run as the
 /// playhead passes them going forwards. A restart loop returns every step to its start values.
 class Sequence : public Tween {
 public:

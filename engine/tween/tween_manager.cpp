@@ -336,6 +336,10 @@ void TweenManager::Adopt(Record& sequence, Record& child, std::uint32_t childInd
     if (sequence.started) {
         throw std::logic_error("A sequence takes no more steps once it has started.");
     }
+    // Steps are added before a sequence joins another, which also rules out cycles.
+    if (sequence.nested) {
+        throw std::logic_error("A sequence inside another takes no more steps.");
+    }
     if (&sequence == &child || child.nested || child.started || child.finished) {
         throw std::invalid_argument("Only a fresh top-level tween can join a sequence.");
     }

@@ -119,6 +119,8 @@ TEST(TweenSequence, AppendRules) {
     EXPECT_THROW(s.Append(step), std::invalid_argument);  // already a step
     Sequence other = Sequence::Create();
     EXPECT_THROW(other.Append(step), std::invalid_argument);
+    s.Append(other);
+    EXPECT_THROW(other.Append(s), std::logic_error);  // no cycles
     f.Run(0.1);
     EXPECT_THROW(s.AppendInterval(1.0f), std::logic_error);  // started
     // A step is driven by its sequence, not by its own handle.
