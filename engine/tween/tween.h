@@ -20,9 +20,9 @@
 // one place they advance in creation order, so overlapping writers resolve the same way on every
 // run, and the look-at started last wins over older ones still running on the same transform.
 //
-// Physics. A tween that places a transform whose object has a kinematic rigid body (moves, jumps,
-// paths, rotations, look-ats, rotation shakes) moves the body instead (`MovePosition`,
-// `MoveRotation`) and runs in the fixed step, so contacts are swept every step.
+// Physics. A tween that places a transform whose object has a kinematic rigid body when the tween
+// is made (moves, jumps, paths, rotations, look-ats, rotation shakes) moves the body instead
+// (`MovePosition`, `MoveRotation`) and runs in the fixed step, so contacts are swept every step.
 //
 // Targets and kills. Transform tweens have their transform as target; `SetTarget` binds any other
 // tween (a timer, a sequence, a value tween) to an object. A tween whose target is destroyed is
