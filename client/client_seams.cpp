@@ -1,0 +1,26 @@
+#include "client/client_seams.h"
+
+namespace GameClient {
+
+void Seams::Reset() {
+    ShowTip = {};
+    ShowBigRewardBoard = {};
+    ShowRewardBoard = {};
+    RefreshCarModels = {};
+    SetBackgroundTexture = {};
+    SetRendererSprite = {};
+    PlayEffect = {};
+    PlaySound = {};
+    CheckUpdateURL = {};
+    FeedbackURL = {};
+    ServerConfigInited.Clear();
+    NotificationRegister = {};
+    NotificationClean = {};
+    AdsShowBanner = {};
+    AdsHideBanner = {};
+    AdsIsVideoReady = {};
+    AdsShowVideo = {};
+    AdsShowInter = {};
+}
+
+}  // namespace GameClient

@@ -1,0 +1,98 @@
+// Where the client layer reaches subsystems that are joined later: the boards,
+// tips, the level controller, the quad sprite, the audio and effect managers,
+// the analytics client and the platform modules. Each seam is a named function
+// that does nothing (or answers its stated empty value) until the subsystem
+// that owns the real operation fills it at start-up; tests fill them with fakes.
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "client/base_module.h"
+#include "engine/core/delegate.h"
+#include "engine/core/math/vector3.h"
+#include "json/jtoken.h"
+
+namespace Engine {
+class Asset;
+class SceneObject;
+class Transform;
+}  // namespace Engine
+
+namespace GameClient {
+
+class AdsModule;
+class NotificationModule;
+
+struct Seams {
+    // --- screens -------------------------------------------------------------------------
+    /// The toast (CommonTip.Show) with a display text.
+    static inline std::function<void(const std::string& text)> ShowTip;
+    /// The gift-box board (BigRewardBoard.Show).
+    static inline std::function<void()> ShowBigRewardBoard;
+    /// The key-chest board (RewardBoard.Show).
+    static inline std::function<void()> ShowRewardBoard;
+
+    // --- gameplay ------------------------------------------------------------------------
+    /// Every car of the level reloads its model (GameManager.RefreshMod).
+    static inline std::function<void()> RefreshCarModels;
+    /// Puts a background texture on the quad sprite of the background object
+    /// (PotSprite.Texture); the texture may be null when it is missing.
+    static inline std::function<void(Engine::SceneObject& background,
+                                     std::shared_ptr<const Engine::Asset> texture)>
+        SetBackgroundTexture;
+    /// Shows the atlas sprite `spriteName` on the sprite renderer of `target`.
+    static inline std::function<void(Engine::SceneObject& target,
+                                     std::shared_ptr<const Engine::Asset> atlas,
+                                     const std::string& spriteName)>
+        SetRendererSprite;
+    /// Plays a pooled effect by name at a position, optionally parented (EffectManager.PlayEffect).
+    static inline std::function<void(const std::string& name, Engine::Vector3 position,
+                                     Engine::Transform* parent)>
+        PlayEffect;
+
+    // --- audio ---------------------------------------------------------------------------
+    /// A one-shot on the sound-effect player ("Audio/EatCoin").
+    static inline std::function<void(const std::string& path)> PlaySound;
+
+    // --- analytics client ----------------------------------------------------------------
+    /// The update-check address (OrbitCenter.CheckUpdateURL); empty: none yet.
+    static inline std::function<std::optional<std::string>()> CheckUpdateURL;
+    /// The feedback address (OrbitCenter.FeedBackURL); empty: none yet.
+    static inline std::function<std::optional<std::string>()> FeedbackURL;
+    /// Raised by the analytics client with the server's configuration
+    /// (OrbitCenter.OnConfigInited); the configuration's server layer listens.
+    static inline Engine::Delegate<ZPlugin::Data::Json::JObjectPtr> ServerConfigInited;
+
+    // --- platform modules ----------------------------------------------------------------
+    /// Schedules the repeating local notifications (NotificationModule.Register).
+    static inline std::function<void(NotificationModule&)> NotificationRegister;
+    /// Clears the scheduled local notifications (NotificationModule.Clean).
+    static inline std::function<void(NotificationModule&)> NotificationClean;
+    static inline std::function<void(AdsModule&, const std::string& placement)> AdsShowBanner;
+    static inline std::function<void(AdsModule&)> AdsHideBanner;
+    /// Whether a rewarded video is ready; empty: none is.
+    static inline std::function<bool(AdsModule&, const std::string& placement)> AdsIsVideoReady;
+    /// Shows a rewarded video; the finish answer carries "Status" (null: not watched).
+    static inline std::function<void(AdsModule&, const std::string& placement, Action start,
+                                     std::function<void(ZPlugin::Data::Json::JObjectPtr)> finish)>
+        AdsShowVideo;
+    static inline std::function<void(AdsModule&, const std::string& placement, Action start,
+                                     Action finish)>
+        AdsShowInter;
+
+    /// Empties every seam (tests).
+    static void Reset();
+
+    /// Calls a seam when it is filled.
+    template <class Fn, class... Args>
+    static void Call(const Fn& seam, Args&&... args) {
+        if (seam) seam(std::forward<Args>(args)...);
+    }
+};
+
+}  // namespace GameClient
