@@ -250,7 +250,7 @@ BuiltTrees SceneLoader::Build(const SceneData& data, DataSource source, const st
     if (!ctx.problems.empty()) {
         if (source == DataSource::Shipped) {
             for (SceneObject* r : out.roots)
-                DestroyImmediate(r);
+                DisposeDormant(r);
             throw SceneLoadError(name, std::move(ctx.problems));
         }
         for (const std::string& p : ctx.problems)

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/asset_loader_registry.h"
 #include "engine/reflect/reflect.h"
+#include "engine/scene/scene_types.h"
 
 namespace Engine {
 
@@ -24,7 +25,7 @@ std::shared_ptr<SceneTemplate> SceneTemplate::Adopt(SceneObject& dormantRoot) {
 
 SceneTemplate::~SceneTemplate() {
     // A dormant tree never woke, so destroying it runs no callbacks.
-    if (root_ && root_->alive()) DestroyImmediate(root_);
+    DisposeDormant(root_);
 }
 
 void SceneTemplate::RegisterLoader(AssetLoaderRegistry& registry, DataSource source) {

@@ -1,6 +1,8 @@
 #include "engine/scene/scene_types.h"
 
+#include "engine/core/dispatch.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/platform/asset_store.h"
 #include "engine/reflect/field_codec.h"
 #include "engine/reflect/reflect.h"
@@ -63,6 +65,15 @@ Object* AdaptTarget(Object* target, bool (*accepts)(Object*)) {
         }
     }
     return nullptr;
+}
+
+void DisposeDormant(SceneObject* root) {
+    if (!root || !root->alive()) return;
+    if (DispatchScope::Active()) {
+        Destroy(root);
+    } else {
+        DestroyImmediate(root);
+    }
 }
 
 }  // namespace Engine

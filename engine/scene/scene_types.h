@@ -17,4 +17,9 @@ const TypeInfo& ComponentTypeInfo();
 /// that is accepted; null when none fits.
 Object* AdaptTarget(Object* target, bool (*accepts)(Object*));
 
+class SceneObject;
+/// Destroys a dormant tree that is no longer wanted: at once, or at the end of the frame when
+/// the engine is dispatching (a dormant tree runs no steps either way).
+void DisposeDormant(SceneObject* root);
+
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/platform/file_system.h"
 #include "engine/reflect/json_io.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_types.h"
 
 namespace Engine {
 
@@ -46,7 +47,7 @@ SceneValidationReport ValidateShippedScenes(const fs::path& assetsRoot) {
                 }
                 BuiltTrees built = SceneLoader::Build(data, DataSource::Shipped, name);
                 for (SceneObject* r : built.roots)
-                    DestroyImmediate(r);
+                    DisposeDormant(r);
                 ++report.checked;
             } catch (const std::exception& e) {
                 // Configuration text under Resources may be any JSON; scene files may not.

@@ -121,4 +121,25 @@ TEST_F(SceneManagerTest, FailedLoadsReportAnErrorAndKeepTheLoadedScene) {
     EXPECT_TRUE(manager.CanLoad("Broken"));  // it exists; loading it is what fails
 }
 
+// Loads and templates dropped from inside the frame's callbacks clean up without complaint.
+class Loader : public Behaviour {
+public:
+    std::shared_ptr<SceneLoadOperation> op;
+
+protected:
+    void Update() override {
+        if (op) return;
+        op = SceneManager::Get().LoadScene("Broken");
+        SceneTemplate::FromText(R"({"schema": 1, "root": {"name": "T"}})", "T").reset();
+    }
+};
+
+TEST_F(SceneManagerTest, LoadsFromInsideCallbacksCleanUpQuietly) {
+    SceneObject::Create("Loader")->AddComponent<Loader>();
+    Log::Capture log;
+    fixture.runner.StepFrames(2);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << log.Text();  // the failed load only
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Broken"));
+}
+
 }  // namespace
