@@ -1,9 +1,11 @@
 // Registration of the render module's components for scene data, and of its asset loaders
 // (textures and sprites from PNG or JPEG, sprite atlases, materials) in the main registry.
+// Textures named inside atlas and material files are found through the same resolver as any
+// asset named in data, so a downloaded patch can replace them.
 #include <stdexcept>
 
 #include "engine/platform/asset_loader_registry.h"
-#include "engine/platform/asset_store.h"
+#include "engine/reflect/field_codec.h"
 #include "engine/reflect/reflect.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -49,7 +51,7 @@ std::shared_ptr<Material> MaterialFromJson(std::string_view text, const std::str
     m->SetColor(ColorFrom((*doc)["color"], Color::White(), "material " + name + " color"));
     const std::string tex = (*doc)["mainTexture"]->OptString();
     if (!tex.empty()) {
-        auto t = AssetStore::Main().Load<Texture2D>(tex);
+        auto t = AssetCast<Texture2D>(ResolveAsset(tex, AssetTypeOf<Texture2D>()));
         if (!t) throw std::invalid_argument("material " + name + ": no texture \"" + tex + "\"");
         m->SetMainTexture(t);
     }
@@ -90,7 +92,7 @@ ENGINE_REFLECT(RenderLoaders) {
     });
     registry.Register<SpriteAtlas>({"atlas"}, [](const AssetSource& s) {
         return SpriteAtlas::FromJson(s.bytes, std::string(s.path), [](const std::string& path) {
-            return AssetStore::Main().Load<Texture2D>(path);
+            return AssetCast<Texture2D>(ResolveAsset(path, AssetTypeOf<Texture2D>()));
         });
     });
     registry.Register<Material>({"mat"}, [](const AssetSource& s) {
