@@ -34,7 +34,10 @@ struct MaterialSnapshot {
 };
 
 struct DrawItem {
+    /// The renderer that added the item (null for particle systems).
     Ref<Renderer> renderer;
+    /// The component that added it: the renderer, or the particle system.
+    Ref<Component> source;
     std::shared_ptr<const Mesh> mesh;
     int subMesh = 0;
     MaterialSnapshot material;

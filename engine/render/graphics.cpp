@@ -1,12 +1,14 @@
 #include "engine/render/graphics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/particles/particle_system.h"
 #include "engine/render/renderer.h"
 
 namespace Engine::Graphics {
@@ -20,8 +22,33 @@ struct State {
     std::vector<std::pair<Ref<Camera>, std::shared_ptr<RenderTexture>>> targets;
     // Scratch storage reused every frame.
     std::vector<std::pair<Renderer*, std::uint64_t>> renderers;
+    std::vector<std::pair<ParticleSystem*, std::uint64_t>> particleSystems;
     std::vector<Camera*> cameras;
+    // Particle quads face each camera, so each (system, camera) pair gets a mesh of this pool.
+    std::vector<std::shared_ptr<Mesh>> particleMeshes;
+    ParticleMesh particleScratch;
 };
+
+// Particles draw blended with a soft round dot.
+std::shared_ptr<const Material> ParticleMaterial() {
+    static auto* material = [] {
+        constexpr int kSide = 32;
+        auto dot = std::make_shared<Texture2D>(kSide, kSide);
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const float dx = (x + 0.5f) / kSide * 2 - 1, dy = (y + 0.5f) / kSide * 2 - 1;
+                const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+                dot->SetPixel32(x, y, Color32(255, 255, 255, std::uint8_t(a * 255)));
+            }
+        }
+        dot->Apply();
+        auto m = std::make_shared<Material>(Shader::Find("Particles/Blended"));
+        m->SetName("Default-Particle");
+        m->SetMainTexture(dot);
+        return new std::shared_ptr<const Material>(m);
+    }();
+    return *material;
+}
 
 State& S() {
     // Never freed: GL objects must not be released after the context is gone at exit.
@@ -41,6 +68,7 @@ struct Collector final : DrawSink {
         if (!mesh || !material) return;
         DrawItem& item = pass->items.emplace_back();
         item.renderer = Ref<Renderer>(renderer);
+        item.source = Ref<Component>(renderer);
         item.mesh = mesh;
         item.subMesh = subMesh;
         MaterialSnapshot& m = item.material;
@@ -146,11 +174,15 @@ void BuildDrawList(DrawList& out) {
 
     // Every active renderer with its place in the hierarchy.
     s.renderers.clear();
+    s.particleSystems.clear();
+    std::size_t particleMeshesUsed = 0;
     std::uint64_t order = 0;
     SceneObject::VisitLoaded([&](const SceneObject& o) {
         ++order;
         for (Renderer* r : o.GetComponents<Renderer>())
             if (r->isActiveAndEnabled()) s.renderers.emplace_back(r, order);
+        for (ParticleSystem* p : o.GetComponents<ParticleSystem>())
+            if (p->isActiveAndEnabled()) s.particleSystems.emplace_back(p, order);
         return true;
     });
 
@@ -186,6 +218,27 @@ void BuildDrawList(DrawList& out) {
             collector.layer = r->sortingLayerValue();
             collector.order = r->sortingOrder;
             r->Collect(collector);
+        }
+        const Vector3 camRight = cam->transform().right(), camUp = cam->transform().up();
+        for (auto [p, hierarchy] : s.particleSystems) {
+            if (p->particleCount() == 0 || !cam->DrawsLayer(p->sceneObject().layer())) continue;
+            p->BuildMesh(camRight, camUp, s.particleScratch);
+            if (s.particleScratch.positions.empty()) continue;
+            if (particleMeshesUsed == s.particleMeshes.size())
+                s.particleMeshes.push_back(std::make_shared<Mesh>());
+            auto& mesh = s.particleMeshes[particleMeshesUsed++];
+            mesh->Clear();
+            mesh->SetVertices(s.particleScratch.positions);
+            mesh->SetUVs(s.particleScratch.uvs);
+            mesh->SetColors(s.particleScratch.colors);
+            mesh->SetTriangles(s.particleScratch.indices);
+            if (OutsideView(mesh->bounds(), viewProj)) continue;
+            collector.renderer = nullptr;
+            collector.hierarchy = hierarchy;
+            collector.layer = SortingLayer::NameToValue(p->sortingLayerName);
+            collector.order = p->sortingOrder;
+            collector.Add(mesh, 0, ParticleMaterial(), Matrix4x4::Identity(), nullptr);
+            pass.items.back().source = Ref<Component>(p);
         }
         std::stable_sort(pass.items.begin(), pass.items.end(),
                          [](const DrawItem& a, const DrawItem& b) {

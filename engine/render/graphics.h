@@ -3,6 +3,8 @@
 // order (persistent objects, then each loaded scene, depth first) that the camera sees (its
 // layer in the culling mask, within the layer's cull distance, inside the view), sorted by queue
 // group (opaque before transparent), then sorting layer, order in layer and hierarchy order.
+// Particle systems join the same sort: their live particles become camera-facing quads drawn
+// with the default particle material.
 // The back end then executes the list. Headless runs keep the null back end.
 #pragma once
 

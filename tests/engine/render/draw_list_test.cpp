@@ -13,6 +13,7 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/particles/particle_system.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -208,6 +209,38 @@ TEST_F(DrawListTest, SpriteRendererDrawsItsTextureTintedAtItsPivot) {
     sr->flipX = true;
     const auto& flipped = *Frame().passes.at(0).items.at(0).mesh;
     EXPECT_EQ(flipped.vertices()[0], Vector3(1, 0, 0)) << "flipping rebuilds the quad";
+}
+
+TEST_F(DrawListTest, ParticlesSortWithTheRenderersAndFaceTheCamera) {
+    MakeCamera("cam", {0, 0, -10});
+    MakeQuad("over", {0, 0, 0}, blended)->sortingOrder = 2;
+    MakeQuad("under", {0, 0, 0}, blended)->sortingOrder = 0;
+    auto* fx = SceneObject::Create("coin fx")->AddComponent<ParticleSystem>();
+    fx->sortingOrder = 1;
+    fx->rateOverTime = 0;
+    fx->startSpeed = {0, 0};
+    fx->shape = ParticleShape::Point;
+    fx->bursts = {{0, 3}};
+    fx->Play();
+    fx->Simulate(0.01f);
+    ASSERT_EQ(fx->particleCount(), 3);
+
+    const auto& items = Frame().passes.at(0).items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].renderer->sceneObject().name(), "under");
+    EXPECT_EQ(items[1].source.Get(), fx);
+    EXPECT_EQ(items[1].renderer, nullptr);
+    EXPECT_EQ(items[1].material.shader->name(), "Particles/Blended");
+    EXPECT_EQ(items[1].mesh->vertexCount(), 12) << "a quad a particle";
+    EXPECT_EQ(items[2].renderer->sceneObject().name(), "over");
+    // The quads face the camera: flat in the plane it looks at.
+    for (const auto& v : items[1].mesh->vertices())
+        EXPECT_NEAR(v.z, 0, 1e-4f);
+
+    fx->sceneObject().SetLayer(5);
+    Camera* cam = Camera::allCameras().front();
+    cam->cullingMask = ~(1 << 5);
+    EXPECT_EQ(Frame().passes.at(0).items.size(), 2u) << "the culling mask holds for effects";
 }
 
 }  // namespace
