@@ -6,6 +6,11 @@ void Seams::Reset() {
     ShowTip = {};
     ShowBigRewardBoard = {};
     ShowRewardBoard = {};
+    RefreshShopImages = {};
+    LoadSprite = {};
+    SetImageSprite = {};
+    SetText = {};
+    SetInteractable = {};
     RefreshCarModels = {};
     SetBackgroundTexture = {};
     SetRendererSprite = {};

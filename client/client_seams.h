@@ -37,6 +37,24 @@ struct Seams {
     /// The key-chest board (RewardBoard.Show).
     static inline std::function<void()> ShowRewardBoard;
 
+    /// The shop redraws its chosen-item images (the shop's RefreshImg).
+    static inline std::function<void()> RefreshShopImages;
+
+    // --- UI toolkit ----------------------------------------------------------------------
+    /// The sprite named `spriteName` of the atlas at `atlasPath` (Atlas.GetSprite); null when none.
+    static inline std::function<std::shared_ptr<const Engine::Asset>(const std::string& atlasPath,
+                                                                     const std::string& spriteName)>
+        LoadSprite;
+    /// Shows a sprite on the image of `image`, at the sprite's native size when asked.
+    static inline std::function<void(Engine::SceneObject& image,
+                                     std::shared_ptr<const Engine::Asset> sprite, bool nativeSize)>
+        SetImageSprite;
+    /// Sets the text of the text component of `label`.
+    static inline std::function<void(Engine::SceneObject& label, const std::string& text)> SetText;
+    /// Makes the button of `button` interactable or not.
+    static inline std::function<void(Engine::SceneObject& button, bool interactable)>
+        SetInteractable;
+
     // --- gameplay ------------------------------------------------------------------------
     /// Every car of the level reloads its model (GameManager.RefreshMod).
     static inline std::function<void()> RefreshCarModels;
