@@ -53,8 +53,8 @@ public:
 
 TEST(AssetBundle, ContentWithoutAFittingLoaderGivesNothing) {
     auto bundle = AssetBundle::LoadFromMemory(
-        BundleWriter().AddAsset("Car", "png", "px").AddAsset("Cfg", "json", "{}").Build());
-    EXPECT_EQ(bundle->LoadAsset("Car", AssetTypeOf<Engine::Asset>()), nullptr);  // no png loader
+        BundleWriter().AddAsset("Car", "nosuchkind", "px").AddAsset("Cfg", "json", "{}").Build());
+    EXPECT_EQ(bundle->LoadAsset("Car", AssetTypeOf<Engine::Asset>()), nullptr);  // no loader
     EXPECT_EQ(bundle->LoadAsset("Cfg", AssetTypeOf<Picture>()), nullptr);        // wrong type
 }
 
