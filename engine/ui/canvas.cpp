@@ -1,0 +1,287 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_controller.h"
+#include "engine/ui/rect_layout.h"
+
+namespace Engine::UI {
+
+namespace {
+
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+
+struct RebuildState {
+    std::unordered_map<InstanceId, Vector2> sizes;
+    int rebuilt = 0;
+    int depth = 0;
+};
+RebuildState& State() {
+    static RebuildState s;
+    return s;
+}
+
+template <class T>
+T* EnabledComponent(const SceneObject& o) {
+    T* c = o.GetComponent<T>();
+    if (!c) return nullptr;
+    if (auto* asComponent = dynamic_cast<Component*>(c);
+        asComponent && !asComponent->isActiveAndEnabled())
+        return nullptr;
+    return c;
+}
+
+void SetIfChanged(Transform& t, Vector3 pos, Quaternion rot, Vector3 scale, bool world) {
+    if (world) {
+        if (!(t.position() == pos)) t.SetPosition(pos);
+        if (!(t.rotation() == rot)) t.SetRotation(rot);
+    } else {
+        if (!(t.localPosition() == pos)) t.SetLocalPosition(pos);
+        if (!(t.localRotation() == rot)) t.SetLocalRotation(rot);
+    }
+    if (!(t.localScale() == scale)) t.SetLocalScale(scale);
+}
+
+void PlaceRoot(Canvas& canvas) {
+    RectTransform* rt = canvas.sceneObject().rectTransform();
+    if (!rt || canvas.renderMode == RenderMode::WorldSpace) return;
+    const Camera* cam = canvas.eventCamera();
+    const Vector2 screen = cam ? Vector2(float(cam->pixelWidth()), float(cam->pixelHeight()))
+                               : Vector2(float(Screen::Width()), float(Screen::Height()));
+    if (screen.x <= 0 || screen.y <= 0) return;
+    const float s = canvas.scaleFactor();
+    rt->anchorMin = rt->anchorMax = Vector2::Zero();
+    rt->pivot = Vector2(0.5f, 0.5f);
+    rt->sizeDelta = screen / s;
+    if (!cam) {
+        SetIfChanged(*rt, Vector3(screen.x * 0.5f, screen.y * 0.5f, 0), Quaternion::Identity(),
+                     Vector3(s, s, s), true);
+        return;
+    }
+    const Rect px = cam->pixelRect();
+    const float d = canvas.planeDistance;
+    const Vector3 centre = cam->ScreenToWorldPoint(Vector3(px.center().x, px.center().y, d));
+    const float viewHeight =
+        cam->orthographic ? 2.0f * cam->orthographicSize
+                          : 2.0f * d * std::tan(cam->fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    const float unit = viewHeight / screen.y * s;
+    SetIfChanged(*rt, centre, cam->transform().rotation(), Vector3(unit, unit, unit), true);
+}
+
+}  // namespace
+
+// --- canvas
+// -----------------------------------------------------------------------------------------
+
+Canvas::Canvas() = default;
+Canvas::~Canvas() {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+void Canvas::OnEnable() {
+    auto& r = Registry();
+    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+}
+
+void Canvas::OnDisable() {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    graphics_.clear();
+}
+
+const std::vector<Canvas*>& Canvas::allCanvases() {
+    return Registry();
+}
+
+Canvas* Canvas::parentCanvas() const {
+    for (Transform* t = transform().parent(); t; t = t->parent()) {
+        if (auto* c = t->sceneObject().GetComponent<Canvas>(); c && c->isActiveAndEnabled())
+            return c;
+    }
+    return nullptr;
+}
+
+bool Canvas::isRootCanvas() const {
+    return parentCanvas() == nullptr;
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* c = this;
+    while (Canvas* p = c->parentCanvas())
+        c = p;
+    return c;
+}
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = this;
+    while (const Canvas* p = root->parentCanvas())
+        root = p;
+    auto* scaler = root->GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->isActiveAndEnabled()) return 1.0f;
+    const Camera* cam = root->eventCamera();
+    const Vector2 screen = cam && root->renderMode == RenderMode::ScreenSpaceCamera
+                               ? Vector2(float(cam->pixelWidth()), float(cam->pixelHeight()))
+                               : Vector2(float(Screen::Width()), float(Screen::Height()));
+    return scaler->ComputeScaleFactor(screen);
+}
+
+const Camera* Canvas::eventCamera() const {
+    const Canvas* root = this;
+    while (const Canvas* p = root->parentCanvas())
+        root = p;
+    if (root->renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
+    Camera* cam = root->worldCamera.Get();
+    if (cam && !cam->isActiveAndEnabled()) return nullptr;
+    return cam;
+}
+
+bool Canvas::isOverlay() const {
+    return eventCamera() == nullptr;
+}
+
+int Canvas::sortingLayerEffective() const {
+    if (overrideSorting || isRootCanvas()) return sortingLayerValue();
+    return parentCanvas()->sortingLayerEffective();
+}
+
+int Canvas::sortingOrderEffective() const {
+    if (overrideSorting || isRootCanvas()) return sortingOrder;
+    return parentCanvas()->sortingOrderEffective();
+}
+
+bool Canvas::DrawsBelow(const Canvas& a, const Canvas& b) {
+    const bool ao = a.isOverlay(), bo = b.isOverlay();
+    if (ao != bo) return bo;  // overlays draw last
+    if (a.sortingLayerEffective() != b.sortingLayerEffective())
+        return a.sortingLayerEffective() < b.sortingLayerEffective();
+    if (a.sortingOrderEffective() != b.sortingOrderEffective())
+        return a.sortingOrderEffective() < b.sortingOrderEffective();
+    return false;
+}
+
+bool Canvas::HasContent() const {
+    return !graphics_.empty();
+}
+
+Bounds Canvas::worldBounds() const {
+    Bounds b;
+    bool first = true;
+    for (Graphic* g : graphics_) {
+        if (!g->mesh() || g->mesh()->vertexCount() == 0) continue;
+        const Bounds gb = g->mesh()->bounds().Transformed(g->transform().localToWorldMatrix());
+        if (first)
+            b = gb;
+        else
+            b.Encapsulate(gb);
+        first = false;
+    }
+    if (first) return Bounds(transform().position(), Vector3::Zero());
+    return b;
+}
+
+void Canvas::Collect(DrawSink& sink) {
+    // Nested canvases without their own sort draw at this canvas's sort.
+    sortingOrder = sortingOrderEffective();
+    for (Graphic* g : graphics_) {
+        if (!g->isActiveAndEnabled() || !g->mesh() || g->mesh()->vertexCount() == 0) continue;
+        if (g->inheritedAlpha() <= 0.0f) continue;
+        sink.Add(g->mesh(), 0, g->material(), g->transform().localToWorldMatrix(),
+                 g->mainTexture());
+    }
+}
+
+// --- scaler
+// -----------------------------------------------------------------------------------------
+
+float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+        return 1.0f;
+    const float rx = screen.x / referenceResolution.x, ry = screen.y / referenceResolution.y;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand:
+            return std::min(rx, ry);
+        case ScreenMatchMode::Shrink:
+            return std::max(rx, ry);
+        case ScreenMatchMode::MatchWidthOrHeight: {
+            const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+            return std::exp2(std::log2(rx) * (1.0f - m) + std::log2(ry) * m);
+        }
+    }
+    return 1.0f;
+}
+
+// --- rebuild
+// ----------------------------------------------------------------------------------------
+
+void UISystem::Walk(Transform& t, Canvas* canvas, float alpha) {
+    SceneObject& o = t.sceneObject();
+    if (!o.activeInHierarchy()) return;
+    auto& st = State();
+    if (auto* c = EnabledComponent<Canvas>(o)) {
+        canvas = c;
+        c->graphics_.clear();
+    }
+    if (auto* g = EnabledComponent<CanvasGroup>(o))
+        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    if (auto* rt = dynamic_cast<RectTransform*>(&t)) {
+        RectLayout::Apply(*rt);
+        const Vector2 size = rt->rect().size();
+        auto [it, fresh] = st.sizes.try_emplace(o.GetInstanceID(), size);
+        if (!fresh && !(it->second == size)) {
+            it->second = size;
+            rt->NotifyDimensionsChanged();
+        }
+        if (auto* lc = EnabledComponent<ILayoutController>(o)) lc->SetLayout();
+    }
+    if (auto* g = EnabledComponent<Graphic>(o); g && canvas) {
+        g->depth_ = st.depth++;
+        canvas->graphics_.push_back(g);
+        if (g->verticesDirty_ || g->materialDirty_ || g->inheritedAlpha_ != alpha || !g->mesh_) {
+            g->Rebuild(alpha);
+            ++st.rebuilt;
+        }
+    }
+    for (int i = 0; i < t.childCount(); ++i)
+        Walk(t.GetChild(i), canvas, alpha);
+}
+
+void UISystem::RebuildCanvas(Canvas& root) {
+    PlaceRoot(root);
+    Transform* parent = root.transform().parent();
+    const float alpha = parent ? CanvasGroup::InheritedAlpha(parent->sceneObject()) : 1.0f;
+    State().depth = 0;
+    Walk(root.transform(), &root, alpha);
+}
+
+void UISystem::Rebuild() {
+    State().rebuilt = 0;
+    // A snapshot: dimension notices may enable or disable canvases.
+    std::vector<Canvas*> roots;
+    for (Canvas* c : Registry())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    for (Canvas* c : roots)
+        if (c->alive() && c->isActiveAndEnabled()) RebuildCanvas(*c);
+}
+
+int UISystem::lastRebuiltGraphics() {
+    return State().rebuilt;
+}
+void UISystem::ResetState() {
+    State() = RebuildState{};
+}
+
+}  // namespace Engine::UI

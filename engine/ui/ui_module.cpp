@@ -1,0 +1,48 @@
+#include "engine/ui/ui_module.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/font.h"
+
+namespace Engine::UI {
+
+void Install(Application& app) {
+    app.AddToSlot(FrameSlot::UIEvents, "UIEvents", [] {
+        if (EventSystem* es = EventSystem::current()) es->Process();
+    });
+    app.AddToSlot(FrameSlot::UIRebuild, "UIRebuild", [] { UISystem::Rebuild(); });
+    Input::SetBlockingUIQuery([] {
+        EventSystem* es = EventSystem::current();
+        return es && es->IsPointerOverGameObject();
+    });
+}
+
+std::shared_ptr<Font> LoadCjkFont() {
+    const std::string candidates[] = {std::string(PARKING_UI_FONT_DIR) + "/wqy-microhei.ttc",
+                                      PARKING_UI_SYSTEM_CJK_FONT};
+    for (const auto& path : candidates) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) continue;
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return Font::FromBytes(ss.str(), "wqy-microhei");
+    }
+    return nullptr;
+}
+
+bool InstallDefaultFonts() {
+    auto font = LoadCjkFont();
+    if (!font) return false;
+    for (const char* lang : {"zh-CN", "zh-TW", "en"})
+        Font::SetLanguageFont(lang, font);
+    Font::SetDefaultFont(font);
+    return true;
+}
+
+}  // namespace Engine::UI
