@@ -1,0 +1,377 @@
+// The level controller on small boards: the screen-ratio table, the input loop driven by a
+// scripted pointer, replay, undo and reset, the win and the crash, and the end rotation.
+#include <gtest/gtest.h>
+
+#include "tests/game/game_fixture.h"
+
+namespace Game::Testing {
+namespace {
+
+using Car::CarState;
+
+TEST(GameManagerCamera, OrthographicSizeFollowsTheScreenRatio) {
+    struct Case {
+        float ratio;
+        float size;
+    };
+    const Case cases[] = {{1.3333334f, 14}, {1.34f, 12},      {1.5f, 12}, {1.7777778f, 12},
+                          {1.78f, 14},      {2.1666667f, 14}, {1.0f, 14}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameManager::OrthographicSizeFor(c.ratio), c.size) << c.ratio;
+    }
+    // The screen's own division: 1920 / 1080 is exactly the 16:9 bound, 1440 / 1080 the 4:3 one.
+    struct Screen {
+        int w, h;
+        float size;
+    };
+    for (const Screen& s :
+         {Screen{1080, 1920, 12}, Screen{1080, 1440, 14}, Screen{1080, 2340, 14}}) {
+        Board b(s.w, s.h);
+        EXPECT_EQ(b.camera->orthographicSize, s.size) << s.w << "x" << s.h;
+    }
+}
+
+// --- the input loop -------------------------------------------------------------------------
+
+struct InputBoard : Board {
+    Vector3 endAt{0, 0.5f, 8};
+    CarParts red = AddCar("Red", {0, 0.5f, -6}, &endAt);
+};
+
+TEST(GameManagerInput, PressAndReleaseOnEmptyGroundDoNothing) {
+    InputBoard b;
+    b.Drag({{5, 0, 0}, {6, 0, 0}, {7, 0, 0}});
+    EXPECT_EQ(b.red.road->LinePointsCount(), 0);
+    EXPECT_EQ(b.gm->state, GameState::Ready);
+    EXPECT_EQ(b.red.car->state, CarState::Init);
+    // A tap on the car (press and release in one frame) selects nothing either.
+    b.input->Tap(b.Screen({0, 0.5f, -6}));
+    b.input->NextFrame();
+    b.Frames(2);
+    EXPECT_EQ(b.red.road->LinePointsCount(), 0);
+    EXPECT_EQ(b.gm->state, GameState::Ready);
+}
+
+TEST(GameManagerInput, DragKeepsPointsAtLeastThreeTenthsApartAtTheCarsLift) {
+    InputBoard b;
+    // The car, then ground points: those nearer than 0.3 to the last kept one are dropped.
+    b.Drag({{0, 0.5f, -6},
+            {1, 0, -6},
+            {1.1f, 0, -6},
+            {1.2f, 0, -6},
+            {1.32f, 0, -6},
+            {1.4f, 0, -6},
+            {2, 0, -6}},
+           false);
+    const auto& pts = b.red.road->linePoints;
+    ASSERT_EQ(pts.size(), 4u);
+    ExpectXZ(pts[0].position, {0, 0, -6});
+    ExpectXZ(pts[1].position, {1, 0, -6});
+    ExpectXZ(pts[2].position, {1.32f, 0, -6});
+    ExpectXZ(pts[3].position, {2, 0, -6});
+    for (const auto& p : pts)
+        EXPECT_FLOAT_EQ(p.position.y, 0.5f);  // roadHeight + 0.01 x index 0
+    EXPECT_EQ(pts[0].rounded, 10);
+    EXPECT_EQ(pts[1].rounded, 0);
+    EXPECT_EQ(b.gm->state, GameState::Ready);
+    b.Release();
+    EXPECT_EQ(b.gm->state, GameState::Playing);
+    EXPECT_EQ(b.red.car->state, CarState::Moving);
+}
+
+TEST(GameManagerInput, SecondCarsRoadLiesOneHundredthHigher) {
+    InputBoard b;
+    Vector3 blueEnd{4, 0.5f, 8};
+    CarParts blue = b.AddCar("Blue", {4, 0.5f, -6}, &blueEnd, Car::CarColor::Bule);
+    b.Drag({{4, 0.5f, -6}, {4, 0, -4}}, false);
+    ASSERT_EQ(blue.road->LinePointsCount(), 2);
+    EXPECT_FLOAT_EQ(blue.road->linePoints[1].position.y, 0.51f);
+}
+
+TEST(GameManagerInput, DraggingOffTheBoardEndsTheRoadAtOnce) {
+    InputBoard b;
+    b.Drag({{0, 0.5f, -6}, {0, 0, -3}, {40, 0, -3}}, false);  // the finger is still down
+    EXPECT_EQ(b.gm->state, GameState::Playing);
+    EXPECT_EQ(b.red.car->state, CarState::Moving);
+    EXPECT_EQ(b.red.road->LinePointsCount(), 2);
+    // Further movement while held draws nothing for the running car.
+    b.input->PointerMove(b.Screen({0, 0, 0}));
+    b.input->NextFrame();
+    b.Frames(1);
+    EXPECT_EQ(b.red.road->LinePointsCount(), 2);
+}
+
+TEST(GameManagerInput, ReachingTheOwnEndAddsItAndReplaysTheSameFrame) {
+    InputBoard b;
+    b.Drag({{0, 0.5f, -6}, {0, 0, 0}, {0.2f, 0.5f, 8.1f}}, false);
+    ASSERT_EQ(b.red.road->LinePointsCount(), 3);
+    const Vector3 last = b.red.road->GetLastPosition();
+    EXPECT_FLOAT_EQ(last.x, 0);  // the end's own position, not the finger's
+    EXPECT_FLOAT_EQ(last.z, 8);
+    EXPECT_EQ(b.red.car->state, CarState::Moving);
+}
+
+TEST(GameManagerInput, AMovingCarGetsNoPointsAndItsReleaseReplaysTheBoard) {
+    InputBoard b;
+    b.SetRoad(b.red, {{0, 0.5f, -6}, {0, 0.5f, 6}});
+    b.gm->carBase = b.red.car;
+    b.gm->EndRoad();
+    b.Frames(30);
+    ASSERT_EQ(b.red.car->state, CarState::Moving);
+    const Vector3 at = b.red.car->transform().position();
+    b.Drag({at, {3, 0, at.z}, {4, 0, at.z}}, false);
+    EXPECT_EQ(b.red.road->LinePointsCount(), 2);
+    b.Release();
+    // Replayed: back at its start and driving again.
+    EXPECT_EQ(b.red.car->state, CarState::Moving);
+    EXPECT_LT(b.red.car->transform().position().z, at.z - 1.0f);
+}
+
+// --- replay, undo and reset ----------------------------------------------------------------
+
+TEST(GameManagerReplay, ReplayUndoAndResetSequence) {
+    Board b;
+    Vector3 redEnd{-4, 0.5f, 8}, blueEnd{4, 0.5f, 8};
+    CarParts red = b.AddCar("Red", {-4, 0.5f, -6}, &redEnd);
+    CarParts blue = b.AddCar("Blue", {4, 0.5f, -6}, &blueEnd, Car::CarColor::Bule);
+    std::vector<Car::CarBase*> undone;
+    GameManager::OnUndo.Add([&](Car::CarBase* c) { undone.push_back(c); });
+
+    // Red drives a short road and stops short of its end.
+    b.Drag({{-4, 0.5f, -6}, {-4, 0, -5}, {-4, 0, -4}});
+    EXPECT_EQ(b.rec.counterResets, 1);
+    b.Seconds(1.5);
+    EXPECT_EQ(red.car->state, CarState::Stopped);
+    ExpectXZ(red.car->transform().position(), {-4, 0, -4}, 0.05f);
+
+    // Blue is drawn: red replays from its start in the same frame, blue starts last.
+    b.Drag({{4, 0.5f, -6}, {4, 0, -5}});
+    EXPECT_EQ(red.car->state, CarState::Moving);
+    EXPECT_EQ(blue.car->state, CarState::Moving);
+    EXPECT_LT(red.car->transform().position().z, -5.5f);
+    b.Seconds(1.5);
+
+    // First undo: every car back to Init at its start, roads kept, nothing removed.
+    b.gm->Undo();
+    b.Frames(1);
+    EXPECT_EQ(red.car->state, CarState::Init);
+    EXPECT_EQ(blue.car->state, CarState::Init);
+    ExpectXZ(red.car->transform().position(), {-4, 0, -6});
+    EXPECT_EQ(red.road->LinePointsCount(), 3);
+    EXPECT_EQ(blue.road->LinePointsCount(), 2);
+    EXPECT_TRUE(undone.empty());
+    EXPECT_EQ(b.gm->state, GameState::Ready);
+
+    // Nothing runs now: each undo removes the latest road.
+    b.gm->Undo();
+    EXPECT_EQ(blue.road->LinePointsCount(), 0);
+    EXPECT_EQ(red.road->LinePointsCount(), 3);
+    ASSERT_EQ(undone.size(), 1u);
+    EXPECT_EQ(undone[0], blue.car);
+    b.gm->Undo();
+    EXPECT_EQ(red.road->LinePointsCount(), 0);
+    b.gm->Undo();  // empty stack: only props and ends, state Ready
+    EXPECT_EQ(undone.size(), 2u);
+    EXPECT_EQ(b.gm->state, GameState::Ready);
+
+    // A reset clears every road and the stack.
+    b.Drag({{-4, 0.5f, -6}, {-4, 0, -5}});
+    int resets = 0;
+    GameManager::OnResetGame.Add([&] { ++resets; });
+    b.gm->ResetGame();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(red.road->LinePointsCount(), 0);
+    EXPECT_TRUE(b.gm->drawRoadCars.empty());
+    EXPECT_EQ(red.car->state, CarState::Init);
+    EXPECT_EQ(b.gm->state, GameState::Ready);
+    GameManager::OnResetGame.Clear();
+    GameManager::OnUndo.Clear();
+}
+
+TEST(GameManagerReplay, StoppedCarIsExtendedFromItsLastPoint) {
+    Board b;
+    Vector3 endAt{0, 0.5f, 8};
+    CarParts red = b.AddCar("Red", {0, 0.5f, -6}, &endAt);
+    b.Drag({{0, 0.5f, -6}, {0, 0, -5}, {0, 0, -4}});
+    b.Seconds(1.5);
+    ASSERT_EQ(red.car->state, CarState::Stopped);
+    // Touch the stopped car where it stands and go on: the old points stay.
+    b.Drag({{0, 0.5f, -4}, {0, 0, -2}, {0, 0, 0}});
+    ASSERT_EQ(red.road->LinePointsCount(), 5);
+    ExpectXZ(red.road->linePoints[0].position, {0, 0, -6});
+    ExpectXZ(red.road->GetLastPosition(), {0, 0, 0});
+}
+
+TEST(GameManagerReplay, PressAfterACrashResetsAndDrawsOnTheNextFrame) {
+    Board b;
+    Vector3 endAt{0, 0.5f, 8};
+    CarParts red = b.AddCar("Red", {0, 0.5f, -6}, &endAt);
+    b.Wall("Wall", {0, 0.5f, -2}, {4, 1, 0.5f});
+    b.Drag({{0, 0.5f, -6}, {0, 0, -4}, {0, 0, -2}, {0, 0, 0}});
+    b.Seconds(2);
+    ASSERT_EQ(red.car->state, CarState::Crash);
+    ASSERT_EQ(b.gm->state, GameState::End);
+    // The crashed car came to rest on the board somewhere; the press puts it back and draws.
+    b.Frames(120);
+    EXPECT_LT(red.car->rig->velocity().Magnitude(), 0.05f);
+    b.input->PointerDown(b.Screen({0, 0.5f, -6}));
+    b.input->NextFrame();
+    b.Frames(1);
+    EXPECT_EQ(b.gm->state, GameState::Ready);
+    EXPECT_EQ(red.road->LinePointsCount(), 0);
+    EXPECT_EQ(red.car->state, CarState::Init);
+    b.Frames(1);  // still held on the car: a new road starts
+    EXPECT_EQ(red.road->LinePointsCount(), 1);
+}
+
+// --- win and crash -------------------------------------------------------------------------
+
+TEST(GameManagerWin, WinNeedsEveryNonForkliftCarParked) {
+    struct Case {
+        const char* name;
+        CarState other;  // the state of the second car when the first parks
+        bool forklift;
+        bool wins;
+    };
+    const Case cases[] = {
+        {"second parked", CarState::End, false, true},
+        {"second stopped short", CarState::Stopped, false, false},
+        {"second still moving", CarState::Moving, false, false},
+        {"second crashed", CarState::Crash, false, false},
+        {"forklift still driving", CarState::Moving, true, true},
+        {"forklift waiting", CarState::Init, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b;
+        Vector3 e1{-4, 0.5f, 8}, e2{4, 0.5f, 8};
+        CarParts first = b.AddCar("First", {-4, 0.5f, -6}, &e1);
+        CarParts second = c.forklift ? b.AddCar<Car::ForkliftCar>("Fork", {4, 0.5f, -6}, &e2)
+                                     : b.AddCar("Second", {4, 0.5f, -6}, &e2);
+        b.gm->state = GameState::Playing;
+        second.car->state = c.other;
+        first.car->state = CarState::End;
+        first.car->OnCarEnd.Invoke();
+        EXPECT_EQ(b.gm->isWin, c.wins);
+        EXPECT_EQ(b.rec.passDialogs, c.wins ? 1 : 0);
+        EXPECT_EQ(b.gm->state, c.wins ? GameState::End : GameState::Playing);
+        ASSERT_EQ(b.rec.sounds.size(), 1u);
+        EXPECT_EQ(b.rec.sounds[0], "Audio/getPoint");
+    }
+}
+
+TEST(GameManagerWin, ADrivenLevelWinsOnceAndIgnoresTheBoardAfterwards) {
+    Board b;
+    Vector3 e1{-4, 0.5f, 4}, e2{4, 0.5f, 4};
+    CarParts red = b.AddCar("Red", {-4, 0.5f, -6}, &e1);
+    CarParts fork = b.AddCar<Car::ForkliftCar>("Fork", {4, 0.5f, -6}, &e2);
+    b.Drag({{4, 0.5f, -6}, {4, 0, -3}, {4, 0, 0}, {4, 0, 9}});
+    b.Drag({{-4, 0.5f, -6}, {-4, 0, -3}, {-4, 0, 0}, {-4, 0.5f, 4}});
+    b.Seconds(4);
+    EXPECT_EQ(red.car->state, CarState::End);
+    ExpectXZ(red.car->transform().position(), e1, 0.01f);  // glided onto the end
+    EXPECT_TRUE(b.gm->isWin);
+    EXPECT_EQ(b.rec.passDialogs, 1);
+    // The win stopped the forklift where it was (as the dialog does).
+    const Vector3 forkAt = fork.car->transform().position();
+    b.Frames(30);
+    ExpectXZ(fork.car->transform().position(), forkAt);
+
+    // The HUD's undo sets Ready, but the board stays won: no input, no second win.
+    b.gm->Undo();
+    b.Drag({{-4, 0.5f, -6}, {-4, 0, -3}, {-4, 0.5f, 4}});
+    EXPECT_EQ(red.road->LinePointsCount(), 4);
+    EXPECT_EQ(red.car->state, CarState::Init);
+    red.car->state = CarState::End;
+    b.gm->state = GameState::Playing;
+    red.car->OnCarEnd.Invoke();
+    EXPECT_EQ(b.rec.passDialogs, 1);
+    EXPECT_TRUE(b.rec.errors.empty()) << b.rec.errors.front();
+}
+
+TEST(GameManagerCrash, OnlyTheFirstCrashOfARunCounts) {
+    Board b;
+    Vector3 e1{-4, 0.5f, 8};
+    CarParts red = b.AddCar("Red", {-4, 0.5f, -6}, &e1);
+    b.gm->state = GameState::Playing;
+    b.gm->isWin = false;
+    red.car->OnCarCrash.Invoke();
+    red.car->OnCarCrash.Invoke();
+    EXPECT_EQ(b.gm->state, GameState::End);
+    EXPECT_FALSE(b.gm->isWin);
+    EXPECT_EQ(b.rec.vibrations, 1);
+    EXPECT_EQ(std::count(b.rec.sounds.begin(), b.rec.sounds.end(), "Audio/Crash"), 1);
+    EXPECT_EQ(std::count(b.rec.infos.begin(), b.rec.infos.end(), "Car crashed. Game Over."), 1);
+    // A car reaching its end after the game over plays its sound but wins nothing.
+    red.car->state = CarState::End;
+    red.car->OnCarEnd.Invoke();
+    EXPECT_EQ(std::count(b.rec.sounds.begin(), b.rec.sounds.end(), "Audio/getPoint"), 1);
+    EXPECT_FALSE(b.gm->isWin);
+    EXPECT_EQ(b.rec.passDialogs, 0);
+}
+
+TEST(GameManagerCrash, TwoCarsMeetingEndTheRunOnce) {
+    Board b;
+    Vector3 e1{-4, 0.5f, 8}, e2{4, 0.5f, 8};
+    CarParts red = b.AddCar("Red", {-3, 0.5f, 0}, &e1);
+    CarParts blue = b.AddCar("Blue", {3, 0.5f, 0}, &e2, Car::CarColor::Bule);
+    b.Drag({{3, 0.5f, 0}, {1, 0, 0}, {-6, 0, 0}});
+    b.Drag({{-3, 0.5f, 0}, {-1, 0, 0}, {6, 0, 0}});
+    b.Seconds(1);
+    EXPECT_EQ(red.car->state, CarState::Crash);
+    EXPECT_EQ(blue.car->state, CarState::Crash);
+    EXPECT_EQ(b.rec.vibrations, 1);
+    EXPECT_FALSE(red.car->rig->isKinematic);  // pushed as a dynamic body
+}
+
+// --- the parking ends --------------------------------------------------------------------------
+
+TEST(GameManagerEnds, ChangeParkPointRotatesAndReturns) {
+    Board b;
+    const Vector3 a{-4, 0.5f, 8}, c{0, 0.5f, 8}, d{4, 0.5f, 8};
+    Road::RoadEndPoint* e1 = b.End("E1", a, Car::CarColor::Red);
+    Road::RoadEndPoint* e2 = b.End("E2", c, Car::CarColor::Bule);
+    Road::RoadEndPoint* e3 = b.End("E3", d, Car::CarColor::Green);
+    b.gm->ChangeParkPoint();
+    ExpectXZ(e1->transform().position(), c);
+    ExpectXZ(e2->transform().position(), d);
+    ExpectXZ(e3->transform().position(), a);
+    b.gm->ChangeParkPoint();
+    ExpectXZ(e1->transform().position(), d);
+    ExpectXZ(e2->transform().position(), a);
+    ExpectXZ(e3->transform().position(), c);
+    b.gm->ChangeParkPoint();  // a full turn
+    ExpectXZ(e1->transform().position(), a);
+    b.gm->ChangeParkPoint();
+    b.gm->ChangeParkPointBack();
+    ExpectXZ(e1->transform().position(), a);
+    ExpectXZ(e2->transform().position(), c);
+    ExpectXZ(e3->transform().position(), d);
+}
+
+TEST(GameManagerEnds, FewerThanTwoEndsStayPutAndEndsWithoutControllerAreNotRegistered) {
+    Board b;
+    Road::RoadEndPoint* only = b.End("Only", {1, 0.5f, 1}, Car::CarColor::Red);
+    b.gm->ChangeParkPoint();
+    ExpectXZ(only->transform().position(), {1, 0, 1});
+    // An end made while no controller exists is left alone.
+    Engine::Destroy(&b.gm->sceneObject());
+    b.Frames(1);
+    Road::RoadEndPoint* stray = b.End("Stray", {2, 0.5f, 2}, Car::CarColor::Bule);
+    EXPECT_EQ(GameManager::Ins(), nullptr);
+    EXPECT_EQ(stray->initPoint.x, 2);
+    EXPECT_TRUE(b.rec.errors.empty());
+}
+
+TEST(GameManagerRegistration, CarsAndObstaclesWithoutControllerLogAndAreSkipped) {
+    Board b;
+    Engine::Destroy(&b.gm->sceneObject());
+    b.Frames(1);
+    CarParts lone = b.AddCar("Lone", {0, 0.5f, 0}, nullptr);
+    EXPECT_EQ(lone.car->state, CarState::Init);
+    ASSERT_EQ(b.rec.errors.size(), 1u);
+    EXPECT_NE(b.rec.errors[0].find("no level controller"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Game::Testing
