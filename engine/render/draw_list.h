@@ -53,6 +53,7 @@ struct DrawItem {
 };
 
 struct CameraPass {
+    /// Null for the screen-overlay pass.
     Ref<Camera> camera;
     Matrix4x4 view = Matrix4x4::Identity();
     Matrix4x4 projection = Matrix4x4::Identity();

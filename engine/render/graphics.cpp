@@ -6,6 +6,7 @@
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/particles/particle_system.h"
@@ -84,7 +85,29 @@ struct Collector final : DrawSink {
         item.sortingOrder = order;
         item.hierarchyOrder = hierarchy;
     }
+
+    void AddClipped(const std::shared_ptr<const Mesh>& mesh, int subMesh,
+                    const std::shared_ptr<const Material>& material, const Matrix4x4& matrix,
+                    const std::shared_ptr<const Texture>& textureOverride,
+                    const Rect& clip) override {
+        const std::size_t before = pass->items.size();
+        Add(mesh, subMesh, material, matrix, textureOverride);
+        if (pass->items.size() == before) return;
+        pass->items.back().clipped = true;
+        pass->items.back().clip = clip;
+    }
 };
+
+void SortItems(std::vector<DrawItem>& items) {
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        const bool ta = a.material.renderQueue > 2500;
+        const bool tb = b.material.renderQueue > 2500;
+        if (ta != tb) return tb;
+        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.hierarchyOrder < b.hierarchyOrder;
+    });
+}
 
 // True when the box lies wholly outside one plane of the clip volume.
 bool OutsideView(const Bounds& b, const Matrix4x4& viewProj) {
@@ -208,7 +231,7 @@ void BuildDrawList(DrawList& out) {
         collector.pass = &pass;
         for (auto [r, hierarchy] : s.renderers) {
             const int layer = r->sceneObject().layer();
-            if (!cam->DrawsLayer(layer) || !r->HasContent()) continue;
+            if (r->IsScreenOverlay() || !cam->DrawsLayer(layer) || !r->HasContent()) continue;
             const Bounds b = r->worldBounds();
             if (Vector3::Distance(eye, b.center) > cam->CullDistance(layer) + b.extents.Magnitude())
                 continue;
@@ -240,18 +263,31 @@ void BuildDrawList(DrawList& out) {
             collector.Add(mesh, 0, ParticleMaterial(), Matrix4x4::Identity(), nullptr);
             pass.items.back().source = Ref<Component>(p);
         }
-        std::stable_sort(pass.items.begin(), pass.items.end(),
-                         [](const DrawItem& a, const DrawItem& b) {
-                             const bool ta = a.material.renderQueue > 2500;
-                             const bool tb = b.material.renderQueue > 2500;
-                             if (ta != tb) return tb;
-                             if (a.sortingLayer != b.sortingLayer)
-                                 return a.sortingLayer < b.sortingLayer;
-                             if (a.sortingOrder != b.sortingOrder)
-                                 return a.sortingOrder < b.sortingOrder;
-                             return a.hierarchyOrder < b.hierarchyOrder;
-                         });
+        SortItems(pass.items);
     }
+
+    // Screen overlays: one last pass in pixels, over everything the cameras drew.
+    bool anyOverlay = false;
+    for (auto [r, hierarchy] : s.renderers)
+        anyOverlay |= r->IsScreenOverlay() && r->HasContent();
+    if (!anyOverlay) return;
+    CameraPass& overlay = out.passes.emplace_back();
+    const int w = std::max(Screen::Width(), 1), h = std::max(Screen::Height(), 1);
+    overlay.projection = Matrix4x4::Ortho(0, float(w), 0, float(h), -10000, 10000);
+    overlay.pixelRect = Rect(0, 0, float(w), float(h));
+    overlay.targetWidth = w;
+    overlay.targetHeight = h;
+    overlay.clearFlags = CameraClearFlags::Depth;
+    collector.pass = &overlay;
+    for (auto [r, hierarchy] : s.renderers) {
+        if (!r->IsScreenOverlay() || !r->HasContent()) continue;
+        collector.renderer = r;
+        collector.hierarchy = hierarchy;
+        collector.layer = r->sortingLayerValue();
+        collector.order = r->sortingOrder;
+        r->Collect(collector);
+    }
+    SortItems(overlay.items);
 }
 
 }  // namespace Engine::Graphics

@@ -4,7 +4,8 @@
 // layer in the culling mask, within the layer's cull distance, inside the view), sorted by queue
 // group (opaque before transparent), then sorting layer, order in layer and hierarchy order.
 // Particle systems join the same sort: their live particles become camera-facing quads drawn
-// with the default particle material.
+// with the default particle material. Screen overlays (UI canvases without a camera) follow in
+// one last pass whose units are screen pixels; its `camera` is null.
 // The back end then executes the list. Headless runs keep the null back end.
 #pragma once
 
@@ -18,6 +19,7 @@ namespace Engine {
 
 class Application;
 class Camera;
+class SceneObject;
 
 namespace Graphics {
 
@@ -35,6 +37,10 @@ void RenderFrame();
 void BuildDrawList(DrawList& out);
 /// The list built by the last RenderFrame.
 const DrawList& lastDrawList();
+
+/// Marks a subtree as static geometry to batch. Drawing is cheap enough here that batching is a
+/// no-op: the objects draw as they are.
+inline void CombineForStaticBatching(SceneObject& /*root*/) {}
 
 /// The screen as last drawn, or null (headless).
 std::shared_ptr<Texture2D> CaptureScreen();

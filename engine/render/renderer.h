@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math/matrix4x4.h"
+#include "engine/core/math/rect.h"
 #include "engine/render/bounds.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -25,6 +26,13 @@ public:
     virtual void Add(const std::shared_ptr<const Mesh>& mesh, int subMesh,
                      const std::shared_ptr<const Material>& material, const Matrix4x4& matrix,
                      const std::shared_ptr<const Texture>& textureOverride = nullptr) = 0;
+    /// The same, drawn only inside `clip` (pixels of the target, origin at the bottom left), as
+    /// UI masks need.
+    virtual void AddClipped(const std::shared_ptr<const Mesh>& mesh, int subMesh,
+                            const std::shared_ptr<const Material>& material,
+                            const Matrix4x4& matrix,
+                            const std::shared_ptr<const Texture>& textureOverride,
+                            const Rect& clip) = 0;
 };
 
 class Renderer : public Component {
@@ -52,6 +60,9 @@ public:
 
     /// Whether the renderer draws at all (enabled, active, with something to draw).
     virtual bool HasContent() const { return true; }
+    /// Screen overlays (UI canvases without a camera) are drawn by no camera: they go into one
+    /// last pass over the whole screen whose units are pixels (origin at the bottom left).
+    virtual bool IsScreenOverlay() const { return false; }
     /// World bounds, for culling.
     virtual Bounds worldBounds() const = 0;
     /// Adds this frame's draws (the front end calls it for renderers that pass culling).

@@ -211,6 +211,41 @@ TEST_F(DrawListTest, SpriteRendererDrawsItsTextureTintedAtItsPivot) {
     EXPECT_EQ(flipped.vertices()[0], Vector3(1, 0, 0)) << "flipping rebuilds the quad";
 }
 
+// A screen overlay in the way UI canvases without a camera are: drawn in pixels, clipped.
+struct OverlayQuad : Renderer {
+    std::shared_ptr<const Mesh> mesh = Primitives::Quad({100, 100});
+    bool IsScreenOverlay() const override { return true; }
+    Bounds worldBounds() const override { return mesh->bounds(); }
+    void Collect(DrawSink& sink) override {
+        sink.AddClipped(mesh, 0, sharedMaterial(), transform().localToWorldMatrix(), nullptr,
+                        Rect(10, 20, 30, 40));
+    }
+};
+
+TEST_F(DrawListTest, ScreenOverlaysComeLastInOnePixelPass) {
+    MakeCamera("cam", {0, 0, -10})->cullingMask = 0;  // sees nothing, overlays included
+    auto* hud = SceneObject::Create("hud");
+    hud->transform().SetPosition({270, 480, 0});
+    hud->AddComponent<OverlayQuad>()->SetSharedMaterial(blended);
+    MakeQuad("world", {0, 0, 0}, opaque);
+
+    const DrawList& list = Frame();
+    ASSERT_EQ(list.passes.size(), 2u);
+    EXPECT_TRUE(list.passes[0].items.empty());
+    const CameraPass& overlay = list.passes[1];
+    EXPECT_EQ(overlay.camera, nullptr);
+    EXPECT_EQ(overlay.pixelRect, Rect(0, 0, 540, 960));
+    EXPECT_EQ(overlay.clearFlags, CameraClearFlags::Depth);
+    ASSERT_EQ(overlay.items.size(), 1u);
+    EXPECT_TRUE(overlay.items[0].clipped);
+    EXPECT_EQ(overlay.items[0].clip, Rect(10, 20, 30, 40));
+    // Pixel units: the quad's centre lands at the screen's centre.
+    const Vector3 centre = (overlay.projection * overlay.view * overlay.items[0].matrix)
+                               .MultiplyPoint(Vector3::Zero());
+    EXPECT_NEAR(centre.x, 0, 1e-5f);
+    EXPECT_NEAR(centre.y, 0, 1e-5f);
+}
+
 TEST_F(DrawListTest, ParticlesSortWithTheRenderersAndFaceTheCamera) {
     MakeCamera("cam", {0, 0, -10});
     MakeQuad("over", {0, 0, 0}, blended)->sortingOrder = 2;
