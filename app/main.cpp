@@ -8,6 +8,7 @@
 // --scene opens a scene by name; --screenshot renders --frames frames (1 by default) in the
 // window and saves the last one as a PNG.
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -15,12 +16,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "app/demo_scene.h"
 #include "engine/core/application.h"
 #include "engine/input/input.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/screen.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/gl/sdl_window.h"
 #include "engine/render/graphics.h"
@@ -118,6 +121,9 @@ int Run(const Options& options) {
         options.frames.value_or(options.headless ? 60 : (options.screenshot.empty() ? 0 : 1));
     int done = 0;
     int status = 0;
+    // Without vsync (virtual displays, some drivers) the loop paces itself to the target rate.
+    using Clock = std::chrono::steady_clock;
+    auto nextFrame = Clock::now();
     while (!app.quitRequested()) {
         app.RunFrame();
         ++done;
@@ -134,6 +140,13 @@ int Run(const Options& options) {
         }
         if (window) window->SwapBuffers();
         if (frames > 0 && done >= frames) break;
+        if (window && !window->vsync() && options.screenshot.empty()) {
+            const int rate = Screen::TargetFrameRate() > 0 ? Screen::TargetFrameRate() : 60;
+            nextFrame += std::chrono::microseconds(1000000 / rate);
+            const auto now = Clock::now();
+            if (nextFrame < now) nextFrame = now;
+            std::this_thread::sleep_until(nextFrame);
+        }
     }
     app.Shutdown();
     // The GL objects go before the context does.

@@ -66,7 +66,8 @@ SdlWindow::SdlWindow(const Options& options) {
         throw std::runtime_error("cannot make an OpenGL 3.3 core context: " + why);
     }
     SDL_GL_MakeCurrent(window_, context_);
-    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
     RefreshSize();
 }
 

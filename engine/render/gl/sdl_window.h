@@ -41,11 +41,14 @@ public:
     std::unique_ptr<InputSource> MakeInputSource();
 
     SDL_Window* handle() const { return window_; }
+    /// Whether swaps wait for the display (false when asked not to or when the driver refused).
+    bool vsync() const { return vsync_; }
 
 private:
     class EventPump;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    bool vsync_ = false;
 };
 
 }  // namespace Engine
