@@ -86,13 +86,23 @@ void SceneManager::Build(SceneLoadOperation& op) {
         std::string text = FileSystem::ReadAllText(sceneFolder() / (op.name_ + ".json"));
         SceneData data = SceneData::FromText(text, op.name_);
         if (data.isTemplate) return Fail(op, "the file is a template, not a scene");
-        op.roots_ = SceneLoader::Build(data, source_, op.name_).roots;
+        for (SceneObject* r : SceneLoader::Build(data, source_, op.name_).roots) {
+            op.roots_.emplace_back(r);
+        }
     } catch (const std::exception& e) {
         Fail(op, e.what());
     }
 }
 
 void SceneManager::Swap(SceneLoadOperation& op) {
+    // The built trees wait as handles: a world reset in between (a test that ended mid-frame)
+    // leaves nothing to wake, and the load fails instead of touching freed objects.
+    for (const Ref<SceneObject>& r : op.roots_) {
+        if (!r) {
+            op.roots_.clear();
+            return Fail(op, "its objects were destroyed before the load took effect");
+        }
+    }
     Scene& scene = Scene::Create(op.name_);
     Scene::SetActive(scene);
     for (Scene* s : Scene::Loaded()) {
@@ -100,7 +110,7 @@ void SceneManager::Swap(SceneLoadOperation& op) {
     }
     // The old scenes' disable and destroy steps run before the new scene wakes up.
     World::Get().ProcessDestroys();
-    for (SceneObject* root : op.roots_)
+    for (const Ref<SceneObject>& root : op.roots_)
         scene.AddRoot(*root);
     op.roots_.clear();
     op.scene_ = &scene;

@@ -21,6 +21,7 @@
 
 #include "engine/core/async_operation.h"
 #include "engine/core/delegate.h"
+#include "engine/core/object.h"
 #include "engine/scene/scene_loader.h"
 
 namespace Engine {
@@ -47,7 +48,7 @@ private:
     std::string error_;
     bool done_ = false;
     bool built_ = false;
-    std::vector<SceneObject*> roots_;  // dormant until the swap
+    std::vector<Ref<SceneObject>> roots_;  // dormant until the swap
     Scene* scene_ = nullptr;
 };
 

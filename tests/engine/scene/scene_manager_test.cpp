@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/world.h"
 #include "tests/engine/scene/scene_test_types.h"
 
 namespace {
@@ -140,6 +141,17 @@ TEST_F(SceneManagerTest, LoadsFromInsideCallbacksCleanUpQuietly) {
     fixture.runner.StepFrames(2);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u) << log.Text();  // the failed load only
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Broken"));
+}
+
+TEST_F(SceneManagerTest, ALoadWhoseObjectsWereTornDownFailsCleanly) {
+    auto op = manager.LoadScene("Level_1");  // built now, swapped at the frame's end
+    World::Get().Reset();                    // everything goes, the built trees included
+    Log::Capture log;
+    fixture.runner.Step();
+    ASSERT_TRUE(op->isDone());
+    EXPECT_FALSE(op->succeeded());
+    EXPECT_NE(op->error().find("destroyed before the load took effect"), std::string::npos);
+    EXPECT_EQ(SceneObject::Find("Car"), nullptr);
 }
 
 }  // namespace
