@@ -18,9 +18,36 @@ Described& Table() {
     return table;
 }
 
+// The plain values and the engine's value types are known from the start, so that a record's
+// members of those types follow the mapper's rules whichever mapper call comes first.
+bool DescribeBuiltins() {
+    DescribeType<std::string>();
+    DescribeType<std::int32_t>();
+    DescribeType<std::int64_t>();
+    DescribeType<std::uint64_t>();
+    DescribeType<std::uint32_t>();
+    DescribeType<std::int16_t>();
+    DescribeType<std::uint16_t>();
+    DescribeType<std::int8_t>();
+    DescribeType<std::uint8_t>();
+    DescribeType<char>();
+    DescribeType<float>();
+    DescribeType<double>();
+    DescribeType<bool>();
+    DescribeType<Engine::Vector2>();
+    DescribeType<Engine::Vector3>();
+    DescribeType<Engine::Vector4>();
+    DescribeType<Engine::Quaternion>();
+    DescribeType<Engine::Color>();
+    DescribeType<Engine::Rect>();
+    DescribeType<Engine::ResponseCurve>();
+    return true;
+}
+
 }  // namespace
 
 const MappedType* MappedType::Find(std::type_index type) {
+    [[maybe_unused]] static const bool builtins = DescribeBuiltins();
     Described& t = Table();
     std::shared_lock read(t.lock);
     auto it = t.types.find(type);

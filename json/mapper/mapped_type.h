@@ -250,7 +250,7 @@ std::string NameOf() {
     else if constexpr (IsOptional<T>::value)
         return "optional<" + NameOf<typename IsOptional<T>::Value>() + ">";
     else
-        return DisplayName(typeid(T));
+        return Engine::TypeDisplayName(typeid(T));
 }
 
 /// The value an item read from JSON stands for: empty (null) is the default value.
