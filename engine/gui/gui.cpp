@@ -9,6 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
+#include "engine/ui/font.h"
+#include "engine/ui/text_layout.h"
 
 namespace Engine {
 namespace {
@@ -31,7 +33,6 @@ struct GuiState {
     std::uint64_t hoverId = 0, activeId = 0;
     Vector2 pointer;
     bool pointerDown = false, pointerUp = false, pointerHeld = false;
-    Gui::TextMeasurer measurer;
 };
 
 GuiState& S() {
@@ -61,38 +62,23 @@ std::uint64_t ButtonId(std::string_view text) {
     return h == 0 ? 1 : h;
 }
 
-bool Wide(char32_t cp) {
-    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
-           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
-           (cp >= 0xFFE0 && cp <= 0xFFE6) || cp >= 0x20000;
-}
-
-// Half the font size a character, a whole one for wide characters; lines of 1.25 font sizes.
-Vector2 StandInMeasure(std::string_view text, int fontSize) {
-    const float size = static_cast<float>(std::max(fontSize, 0));
+// Advances of the current UI font (the one the window draws the text with), so layout and hit
+// tests are the same headless and in the window.
+Vector2 FontMeasure(std::string_view text, int fontSize) {
+    const int size = std::max(fontSize, 0);
+    const std::shared_ptr<const UI::Font> font = UI::Font::Current();
     float line = 0, widest = 0;
     int lines = 1;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t n = lead < 0x80    ? 1
-                              : lead >= 0xF0 ? 4
-                              : lead >= 0xE0 ? 3
-                              : lead >= 0xC0 ? 2
-                                             : 1;
-        char32_t cp = n == 1 ? lead : lead & (0xFF >> (n + 1));
-        for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += n;
-        if (cp == U'\n') {
+    for (char32_t c : UI::DecodeUtf8(text)) {
+        if (c == U'\n') {
             widest = std::max(widest, line);
             line = 0;
             ++lines;
             continue;
         }
-        line += Wide(cp) ? size : size * 0.5f;
+        line += font->GetGlyph(c, size).advance;
     }
-    return {std::max(widest, line), std::ceil(size * 1.25f) * static_cast<float>(lines)};
+    return {std::max(widest, line), std::ceil(font->LineHeight(size)) * static_cast<float>(lines)};
 }
 
 Rect Place(float width, float height) {
@@ -141,12 +127,7 @@ bool Button(const Rect& rect, std::string_view text, const GuiStyle& style) {
 }
 
 Vector2 MeasureText(std::string_view text, int fontSize) {
-    const TextMeasurer& m = S().measurer;
-    return m ? m(text, fontSize) : StandInMeasure(text, fontSize);
-}
-
-void SetTextMeasurer(TextMeasurer measurer) {
-    S().measurer = std::move(measurer);
+    return FontMeasure(text, fontSize);
 }
 
 const std::vector<GuiDrawCommand>& DrawList() {

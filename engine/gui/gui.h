@@ -12,13 +12,13 @@
 // (the topmost, last drawn button wins), like the UI's events. A button keeps its identity across
 // frames by its text and by how many buttons with the same text came before it in the pass.
 //
-// Text size comes from a measurer that the text renderer installs; until then a fixed advance
-// of half the font size a character (a whole one for wide CJK characters) stands in.
+// Text is measured with the current UI font, the one the window draws it with (headless runs
+// have the fixed-metrics font: ASCII half the font size wide, everything else a whole one, lines
+// one font size high). `GuiRenderer` (gui_renderer.h) draws the passes in the window.
 // Main thread only.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,11 +59,8 @@ void Label(const Rect& rect, std::string_view text, const GuiStyle& style = {});
 /// A button with centred text; true in the pass in which a click on it completes.
 bool Button(const Rect& rect, std::string_view text, const GuiStyle& style = {});
 
-/// Size in pixels of a line of text at a font size.
+/// Size in pixels of text at a font size ("\n" starts a new line).
 Vector2 MeasureText(std::string_view text, int fontSize);
-using TextMeasurer = std::function<Vector2(std::string_view text, int fontSize)>;
-/// Installs the measurer of the real font (empty: the stand-in).
-void SetTextMeasurer(TextMeasurer measurer);
 
 /// The items of the last completed pass (or of the open one, so far).
 const std::vector<GuiDrawCommand>& DrawList();
@@ -77,7 +74,7 @@ void BeginPass();
 void EndPass();
 /// Puts BeginPass and EndPass into the application's GUI slots (also done on first use).
 void Install(Application& app);
-/// Forgets the layout, the held button and the measurer (tests).
+/// Forgets the layout and the held button (tests).
 void Reset();
 
 }  // namespace Gui

@@ -52,6 +52,7 @@ ENGINE_REFLECT(ParticleSystem) {
         .Field("angle", &ParticleSystem::angle)
         .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
         .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
+        .Field("material", &ParticleSystem::material)
         .Field("sortingLayerName", &ParticleSystem::sortingLayerName)
         .Field("sortingOrder", &ParticleSystem::sortingOrder)
         .Method("Play", &ParticleSystem::Play, {"withChildren"})

@@ -5,7 +5,7 @@
 // loop, emission by rate and by bursts (bursts repeat every cycle), start lifetime, speed, size
 // and colour drawn from ranges, gravity, colour and size over each particle's life, an emitter
 // shape (point, sphere or cone along the object's forward axis), local or world simulation
-// space, a particle cap, and the sorting layer and order the renderer sorts by.
+// space, a particle cap, and the material, sorting layer and order the renderer draws with.
 //
 // Simulation runs in the frame's Particles slot (step 8) on scaled time, so a time scale of 0
 // freezes effects, and draws only from the cosmetic random stream, so effects never change the
@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "engine/core/math/color.h"
 #include "engine/core/math/vector2.h"
 #include "engine/core/math/vector3.h"
+#include "engine/render/material.h"
 
 namespace Engine {
 
@@ -109,7 +111,9 @@ public:
     /// Multiplies the start size; no keys: unchanged.
     ResponseCurve sizeOverLifetime;
 
-    // --- renderer sorting -------------------------------------------------------------------
+    // --- renderer ---------------------------------------------------------------------------
+    /// The material the quads draw with; none: the front end's default particle material.
+    std::shared_ptr<const Material> material;
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
 

@@ -1,6 +1,7 @@
 // The immediate-mode GUI headless: scripted clicks on buttons, the vertical layout, and the
 // pass rules.
 #include "engine/gui/gui.h"
+#include "engine/gui/gui_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/platform/screen.h"
+#include "engine/render/draw_list.h"
+#include "engine/ui/font.h"
+#include "engine/ui/ui_module.h"
 
 namespace {
 
@@ -192,9 +196,9 @@ TEST_F(GuiTest, TheVerticalLayoutStacksControlsFromTheTopLeft) {
     EXPECT_EQ(Drawn(0).style.fontSize, 16);
     EXPECT_EQ(Drawn(0).style.textColor, Color::Red());
 
-    // Stand-in text sizes: half the font size a narrow character, a whole one a CJK one, lines
-    // of 1.25 font sizes; padding 8 by 4; 4 pixels between controls.
-    const float line14 = 18, line16 = 20;
+    // The fixed-metrics font: half the font size a narrow character, a whole one a CJK one,
+    // lines one font size high; padding 8 by 4; 4 pixels between controls.
+    const float line14 = 14, line16 = 16;
     EXPECT_EQ(Drawn(1).rect, Rect(10, 20, 14 + 16, line14 + 8));
     const float y1 = 20 + line14 + 8 + 4;
     EXPECT_EQ(Drawn(2).rect, Rect(10, y1, 5 * 16 + 16, line16 + 8));
@@ -220,6 +224,53 @@ TEST_F(GuiTest, GuiCallsBelongInsideThePassAndGroupsMustBalance) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "GUI groups left open"));
     EXPECT_FALSE(Gui::InPass());
     EXPECT_EQ(Gui::DrawList().size(), 1u);  // what was drawn still counts
+}
+
+TEST(GuiRendererTest, BoxesAndGlyphsLandInOneScreenPixelPass) {
+    GuiDrawCommand label;
+    label.rect = Rect(10, 20, 200, 30);
+    label.text = "fps 60.00";
+    label.style = {16, Color::Red()};
+    GuiDrawCommand button;
+    button.kind = GuiDrawCommand::Kind::Button;
+    button.rect = Rect(0, 100, 120, 40);
+    button.text = "回到主界面";
+    button.hover = true;
+    const std::vector<GuiDrawCommand> commands{label, button};
+
+    CameraPass pass;
+    GuiRenderer::BuildPass(commands, 540, 960, pass);
+    EXPECT_EQ(pass.clearFlags, CameraClearFlags::Nothing);  // over what the cameras drew
+    EXPECT_EQ(pass.pixelRect, Rect(0, 0, 540, 960));
+    ASSERT_GE(pass.items.size(), 1u);
+    const auto& box = pass.items[0].mesh->vertices();
+    ASSERT_EQ(box.size(), 4u);  // the label has no box
+    // Top-left GUI pixels become the pass's bottom-left ones.
+    EXPECT_EQ(box[0], Vector3(0, 960 - 140, 0));
+    EXPECT_EQ(box[2], Vector3(120, 960 - 100, 0));
+
+    // Text needs glyph pixels: the fixed font has none, the CJK font does.
+    auto font = UI::LoadCjkFont();
+    if (!font) return;
+    UI::Font::SetDefaultFont(font);
+    GuiRenderer::BuildPass(commands, 540, 960, pass);
+    UI::Font::SetDefaultFont(nullptr);
+    ASSERT_EQ(pass.items.size(), 2u);
+    EXPECT_EQ(pass.items[1].material.mainTexture, font->texture());
+    const Mesh& text = *pass.items[1].mesh;
+    int red = 0;
+    for (int i = 0; i < text.vertexCount(); ++i) {
+        const Vector3 v = text.vertices()[i];
+        if (text.colors()[i] == Color::Red()) {
+            ++red;
+            EXPECT_GE(v.x, 10.0f);
+            EXPECT_LE(v.y, 960.0f - 20.0f + 1.0f);  // hangs from the label's top edge
+        } else {
+            EXPECT_GE(v.y, 960.0f - 140.0f);  // inside the button
+            EXPECT_LE(v.y, 960.0f - 100.0f);
+        }
+    }
+    EXPECT_EQ(red, 4 * 8);  // "fps 60.00": eight glyphs with pixels, the space has none
 }
 
 }  // namespace
