@@ -146,11 +146,14 @@ void EventSystem::HandleEnter(SceneObject* newEnter) {
         }
     }
     data_.pointerEnter = newEnter;
-    for (Transform* t = &newEnter->transform(); t && &t->sceneObject() != common; t = t->parent()) {
-        SceneObject* o = &t->sceneObject();
-        ExecuteEvents::Execute<IPointerEnterHandler>(o, &IPointerEnterHandler::OnPointerEnter,
+    // Outer objects first, so a parent hears of the pointer before its child.
+    std::vector<SceneObject*> entered;
+    for (Transform* t = &newEnter->transform(); t && &t->sceneObject() != common; t = t->parent())
+        entered.push_back(&t->sceneObject());
+    for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
+        ExecuteEvents::Execute<IPointerEnterHandler>(*it, &IPointerEnterHandler::OnPointerEnter,
                                                      data_);
-        data_.hovered.push_back(o);
+        data_.hovered.push_back(*it);
     }
 }
 
@@ -186,6 +189,10 @@ void EventSystem::ProcessPointer(Vector2 position, bool pressed, bool released) 
     const Camera* overCamera = nullptr;
     if (Canvas* c = data_.pointerCurrentRaycast.canvas.Get()) overCamera = c->eventCamera();
 
+    if (!touchMode) {
+        data_.enterEventCamera = overCamera;
+        HandleEnter(over);
+    }
     if (pressed) {
         held_ = true;
         data_.eligibleForClick = true;
@@ -211,7 +218,7 @@ void EventSystem::ProcessPointer(Vector2 position, bool pressed, bool released) 
             ExecuteEvents::Execute<IInitializePotentialDragHandler>(
                 d, &IInitializePotentialDragHandler::OnInitializePotentialDrag, data_);
     }
-    if (!touchMode || held_) {
+    if (touchMode && held_) {
         data_.enterEventCamera = overCamera;
         HandleEnter(over);
     }

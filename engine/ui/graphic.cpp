@@ -102,6 +102,9 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
 
 void Graphic::Rebuild(float inheritedAlpha) {
     inheritedAlpha_ = inheritedAlpha;
+    // Cleared first: a change made while filling (a font atlas starting over) stays marked.
+    verticesDirty_ = false;
+    materialDirty_ = false;
     vh_.Clear();
     OnPopulateMesh(vh_);
     // Modifiers in component order; a modifier switched off is skipped.
@@ -124,8 +127,6 @@ void Graphic::Rebuild(float inheritedAlpha) {
         mesh_->SetName(sceneObject().name());
     }
     vh_.FillMesh(*mesh_);
-    verticesDirty_ = false;
-    materialDirty_ = false;
 }
 
 bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) {
