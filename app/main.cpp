@@ -19,8 +19,12 @@
 #include <thread>
 
 #include "app/demo_scene.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_audio_device.h"
 #include "engine/core/application.h"
+#include "engine/gui/gui_renderer.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/file_system.h"
 #include "engine/platform/screen.h"
@@ -28,6 +32,7 @@
 #include "engine/render/gl/sdl_window.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/ui_module.h"
 
 namespace {
 
@@ -91,14 +96,22 @@ int Run(const Options& options) {
     ApplicationOptions appOptions;
     appOptions.projectSettingsPath = (DataPaths::AssetsPath() / "ProjectSettings.json").string();
     Application app(nullptr, appOptions);
+    // The frame's modules, in slot order where they share one.
     Input::Install(app);
+    Physics::Install(app);
+    UI::Install(app);
+    UI::InstallDefaultFonts();
+    AudioSystem::Get().Install(app);
     Graphics::Install(app);
+    GuiRenderer::Install(app);
 
     std::unique_ptr<SdlWindow> window;
     if (!options.headless) {
         window = std::make_unique<SdlWindow>(SdlWindow::Options{});
         Graphics::SetBackend(std::make_unique<GlRenderBackend>());
         Input::SetSource(window->MakeInputSource());
+        // Sound only with the window; headless runs keep the silent device.
+        if (auto device = SdlAudioDevice::Open()) AudioSystem::Get().SetDevice(std::move(device));
     }
 
     if (!options.scene.empty()) {
@@ -152,6 +165,7 @@ int Run(const Options& options) {
     // The GL objects go before the context does.
     Graphics::SetBackend(nullptr);
     Input::SetSource(nullptr);
+    AudioSystem::Get().SetDevice(nullptr);
     return status;
 }
 

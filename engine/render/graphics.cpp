@@ -260,7 +260,8 @@ void BuildDrawList(DrawList& out) {
             collector.hierarchy = hierarchy;
             collector.layer = SortingLayer::NameToValue(p->sortingLayerName);
             collector.order = p->sortingOrder;
-            collector.Add(mesh, 0, ParticleMaterial(), Matrix4x4::Identity(), nullptr);
+            collector.Add(mesh, 0, p->material ? p->material : ParticleMaterial(),
+                          Matrix4x4::Identity(), nullptr);
             pass.items.back().source = Ref<Component>(p);
         }
         SortItems(pass.items);
