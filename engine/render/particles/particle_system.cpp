@@ -326,24 +326,38 @@ Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
 }
 
 void ParticleSystem::BuildMesh(Vector3 cameraRight, Vector3 cameraUp, ParticleMesh& out) const {
-    out.Clear();
     const std::size_t n = particles_.size();
-    out.positions.reserve(n * 4);
-    out.uvs.reserve(n * 4);
-    out.colors.reserve(n * 4);
-    out.indices.reserve(n * 6);
+    out.positions.resize(n * 4);
+    out.uvs.resize(n * 4);
+    out.colors.resize(n * 4);
+    out.indices.resize(n * 6);
     const Matrix4x4 toWorld = transform().localToWorldMatrix();
     const bool local = simulationSpace == ParticleSpace::Local;
-    for (const Particle& p : particles_) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const Particle& p = particles_[i];
         const Vector3 c = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
         const float half = CurrentSize(p) * 0.5f;
         const Vector3 r = cameraRight * half, u = cameraUp * half;
-        const auto base = static_cast<std::uint32_t>(out.positions.size());
-        out.positions.insert(out.positions.end(), {c - r - u, c + r - u, c + r + u, c - r + u});
-        out.uvs.insert(out.uvs.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        const std::size_t v = i * 4;
+        out.positions[v] = c - r - u;
+        out.positions[v + 1] = c + r - u;
+        out.positions[v + 2] = c + r + u;
+        out.positions[v + 3] = c - r + u;
+        out.uvs[v] = {0, 0};
+        out.uvs[v + 1] = {1, 0};
+        out.uvs[v + 2] = {1, 1};
+        out.uvs[v + 3] = {0, 1};
         const Color color = CurrentColor(p);
-        out.colors.insert(out.colors.end(), {color, color, color, color});
-        out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        for (std::size_t k = 0; k < 4; ++k)
+            out.colors[v + k] = color;
+        const auto base = static_cast<std::uint32_t>(v);
+        std::uint32_t* t = &out.indices[i * 6];
+        t[0] = base;
+        t[1] = base + 1;
+        t[2] = base + 2;
+        t[3] = base;
+        t[4] = base + 2;
+        t[5] = base + 3;
     }
 }
 
