@@ -16,6 +16,7 @@ namespace MapperTest {
 enum class Tint { Red = 0, Blue = 1, Green = 7 };
 enum class Small : std::uint8_t { One = 1 };
 enum class Wide : std::uint64_t { Big = 1ull << 40 };
+enum class Signed64 : std::int64_t { Neg = -5 };
 
 struct Point {
     std::int32_t x = 0;
@@ -44,7 +45,11 @@ struct Garage {
     std::vector<Point> spots;
     std::vector<Tint> tints;
     Tint main = Tint::Red;
-    bool operator==(const Garage&) const = default;
+    Engine::Vector3 centre;
+    bool operator==(const Garage& o) const {
+        return spots == o.spots && tints == o.tints && main == o.main && centre.x == o.centre.x &&
+               centre.y == o.centre.y && centre.z == o.centre.z;
+    }
 };
 
 struct Base {
@@ -98,7 +103,8 @@ ENGINE_REFLECT(MapperTestTypes) {
     Engine::Class<Garage>("MapperTest.Garage")
         .Field("spots", &Garage::spots)
         .Field("tints", &Garage::tints)
-        .Field("main", &Garage::main);
+        .Field("main", &Garage::main)
+        .Field("centre", &Garage::centre);
     Engine::Class<Base>("MapperTest.Base").Field("a", &Base::a);
     Engine::Class<Derived, Base>("MapperTest.Derived")
         .Field("b", &Derived::b)
@@ -169,9 +175,11 @@ TEST(JsonMapper, RecordsRoundTripWithTheirNestedValues) {
     EXPECT_EQ(JsonMapper::ToObject<std::vector<Car>>(pretty), std::vector<Car>{empty});
 
     // Fields of types no mapper call named use the registry's converters, and still round-trip.
-    Garage g{{{1, 2}}, {Tint::Blue, Tint::Green}, Tint::Blue};
+    Garage g{{{1, 2}}, {Tint::Blue, Tint::Green}, Tint::Blue, {1, 2.5f, -3}};
     const std::string gt = JsonMapper::ToJson(g);
     EXPECT_NE(gt.find("\"main\":1"), std::string::npos) << gt;
+    // Engine value types keep their registry form.
+    EXPECT_NE(gt.find("\"centre\":[1.0,2.5,-3.0]"), std::string::npos) << gt;
     EXPECT_EQ(JsonMapper::ToObject<Garage>(gt), g);
 }
 
@@ -214,6 +222,9 @@ TEST(JsonMapper, ScalarConversions) {
     EXPECT_EQ(JsonMapper::ToObject<std::vector<Tint>>("[7]"), std::vector<Tint>{Tint::Green});
     EXPECT_EQ(JsonMapper::ToJson(std::vector<Wide>{Wide::Big}), "[1099511627776]");
     EXPECT_EQ(JsonMapper::ToObject<std::vector<Wide>>("[1099511627776]")[0], Wide::Big);
+    // A signed 64-bit enumeration keeps its sign, so that it reads back.
+    EXPECT_EQ(JsonMapper::ToJson(std::vector<Signed64>{Signed64::Neg}), "[-5]");
+    EXPECT_EQ(JsonMapper::ToObject<std::vector<Signed64>>("[-5]")[0], Signed64::Neg);
     // Dictionary keys of enumerations travel by name.
     const std::map<Tint, int> byTint{{Tint::Blue, 1}, {Tint::Green, 2}};
     EXPECT_EQ(JsonMapper::ToJson(byTint), "{\"Blue\":1,\"Green\":2}");
