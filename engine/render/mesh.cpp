@@ -1,8 +1,11 @@
 #include "engine/render/mesh.h"
 
+#include <array>
 #include <atomic>
 #include <stdexcept>
 #include <string>
+
+#include "json/jtoken.h"
 
 namespace Engine {
 
@@ -199,6 +202,90 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> instances, bool mergeS
     subMeshes_ = std::move(subs);
     RecalculateBounds();
     Changed();
+}
+
+namespace {
+
+using namespace ZPlugin::Data::Json;
+
+// A list of fixed-size number tuples ([[1, 2, 3], ...]); absent gives an empty list.
+std::vector<std::array<float, 4>> Tuples(const JTokenPtr& list, int size,
+                                         const std::string& where) {
+    std::vector<std::array<float, 4>> out;
+    if (!list || list->IsNone()) return out;
+    if (list->Type() != JType::Array) throw std::invalid_argument(where + " is not a list");
+    out.reserve(std::size_t(list->Count()));
+    for (int i = 0; i < list->Count(); ++i) {
+        auto item = (*list)[i];
+        if (item->Type() != JType::Array || item->Count() != size)
+            throw std::invalid_argument(where + " " + std::to_string(i) + ": expected " +
+                                        std::to_string(size) + " numbers");
+        std::array<float, 4> v{0, 0, 0, 0};
+        for (int k = 0; k < size; ++k) {
+            auto n = (*item)[k];
+            if (n->Type() != JType::Number)
+                throw std::invalid_argument(where + " " + std::to_string(i) + ": not a number");
+            v[std::size_t(k)] = n->OptFloat(0);
+        }
+        out.push_back(v);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::FromJson(std::string_view text, const std::string& name) {
+    const std::string what = "mesh " + name;
+    JTokenPtr doc;
+    try {
+        doc = JToken::Parse(text);
+    } catch (const std::exception& e) {
+        throw std::invalid_argument(what + ": " + e.what());
+    }
+    if (doc->Type() != JType::Object) throw std::invalid_argument(what + ": not an object");
+    auto mesh = std::make_shared<Mesh>();
+    try {
+        std::vector<Vector3> verts;
+        for (const auto& v : Tuples((*doc)["vertices"], 3, "vertex"))
+            verts.push_back({v[0], v[1], v[2]});
+        mesh->SetVertices(std::move(verts));
+        std::vector<Vector3> normals;
+        for (const auto& v : Tuples((*doc)["normals"], 3, "normal"))
+            normals.push_back({v[0], v[1], v[2]});
+        mesh->SetNormals(std::move(normals));
+        std::vector<Vector2> uv;
+        for (const auto& v : Tuples((*doc)["uv"], 2, "uv"))
+            uv.push_back({v[0], v[1]});
+        mesh->SetUVs(std::move(uv));
+        std::vector<Color> colors;
+        for (const auto& v : Tuples((*doc)["colors"], 4, "colour"))
+            colors.push_back({v[0], v[1], v[2], v[3]});
+        mesh->SetColors(std::move(colors));
+        auto subs = (*doc)["subMeshes"];
+        if (!subs->IsNone()) {
+            if (subs->Type() != JType::Array)
+                throw std::invalid_argument("subMeshes is not a list");
+            for (int s = 0; s < subs->Count(); ++s) {
+                auto list = (*subs)[s];
+                if (list->Type() != JType::Array)
+                    throw std::invalid_argument("sub-mesh " + std::to_string(s) + " is not a list");
+                std::vector<std::uint32_t> tris;
+                for (int i = 0; i < list->Count(); ++i) {
+                    const int index = (*list)[i]->OptInt(-1);
+                    if (index < 0)
+                        throw std::invalid_argument("sub-mesh " + std::to_string(s) +
+                                                    ": bad index");
+                    tris.push_back(std::uint32_t(index));
+                }
+                mesh->SetTriangles(std::move(tris), s);
+            }
+        }
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(what + ": " + e.what());
+    } catch (const std::out_of_range& e) {
+        throw std::invalid_argument(what + ": " + e.what());
+    }
+    return mesh;
 }
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -89,6 +90,11 @@ public:
     /// Unique for the process; back ends key their caches on it.
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }
+
+    /// Reads a mesh file: {"vertices": [[x, y, z], ...], "normals", "uv", "colors" (optional, one
+    /// entry per vertex: three, two and four numbers), "subMeshes": [[i, ...], ...]}. Malformed
+    /// data raises std::invalid_argument naming the mesh.
+    static std::shared_ptr<Mesh> FromJson(std::string_view text, const std::string& name);
 
 private:
     void Changed() { ++version_; }

@@ -1,5 +1,5 @@
 // Registration of the render module's components for scene data, and of its asset loaders
-// (textures and sprites from PNG or JPEG, sprite atlases, materials) in the main registry.
+// (textures and sprites from PNG or JPEG, sprite atlases, meshes, materials) in the main registry.
 // Textures named inside atlas and material files are found through the same resolver as any
 // asset named in data, so a downloaded patch can replace them.
 #include <stdexcept>
@@ -95,6 +95,9 @@ ENGINE_REFLECT(RenderLoaders) {
             return AssetCast<Texture2D>(ResolveAsset(path, AssetTypeOf<Texture2D>()));
         });
     });
+    registry.Register<Mesh>({"mesh"}, [](const AssetSource& s) {
+        return Mesh::FromJson(s.bytes, std::string(s.path));
+    });
     registry.Register<Material>({"mat"}, [](const AssetSource& s) {
         return MaterialFromJson(s.bytes, std::string(s.path));
     });
@@ -105,7 +108,7 @@ ENGINE_REFLECT(RenderComponents) {
         .Field("sharedMaterials", &Renderer::sharedMaterials)
         .Field("sortingLayerName", &Renderer::sortingLayerName)
         .Field("sortingOrder", &Renderer::sortingOrder);
-    Class<MeshFilter, Component>("Engine.MeshFilter");
+    Class<MeshFilter, Component>("Engine.MeshFilter").Field("sharedMesh", &MeshFilter::sharedMesh);
     Class<MeshRenderer, Renderer>("Engine.MeshRenderer");
     Class<SpriteRenderer, Renderer>("Engine.SpriteRenderer")
         .Field("sprite", &SpriteRenderer::sprite)

@@ -23,6 +23,8 @@
 namespace Engine {
 
 enum class FilterMode : std::uint8_t { Point, Bilinear };
+/// Formats callers may ask for; every texture stores RGBA with 8 bits a channel.
+enum class TextureFormat : std::uint8_t { RGBA32, ARGB32 };
 enum class TextureWrapMode : std::uint8_t { Clamp, Repeat };
 
 /// A picture could not be decoded or exceeds the size caps.
@@ -62,6 +64,9 @@ public:
     /// A texture of the given size, every pixel transparent black. A negative size raises
     /// std::invalid_argument.
     Texture2D(int width, int height);
+    /// The same: every format is stored as RGBA32, and textures never have mipmaps.
+    Texture2D(int width, int height, TextureFormat /*format*/, bool /*mipChain*/ = false)
+        : Texture2D(width, height) {}
 
     // --- pixels (x to the right, y up from the bottom row) ---------------------------------------
     /// Out-of-range coordinates are clamped to the edge.

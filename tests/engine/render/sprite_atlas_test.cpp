@@ -5,6 +5,7 @@
 
 #include "engine/platform/asset_loader_registry.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/sprite.h"
 
 namespace Engine {
