@@ -21,8 +21,12 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/asset_store.h"
+#include "engine/platform/data_paths.h"
+#include "engine/platform/load_queue.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "framework/resources/res_manager.h"
 #include "game/cars/car_base.h"
 #include "game/cars/forklift_car.h"
 #include "game/cars/normal_car.h"
@@ -30,6 +34,7 @@
 #include "game/game_seams.h"
 #include "game/roads/road_base.h"
 #include "game/roads/road_end_point.h"
+#include "tests/framework/support/temp_dir.h"
 
 namespace Game::Testing {
 
@@ -55,6 +60,9 @@ struct CarParts {
 };
 
 struct Board {
+    FrameworkTest::TempDir temp;
+    /// Templates of this folder: "Effect_Spark", "Effect_Fade", "Prefabs/Cars/Car1R" and "Car2R".
+    Engine::AssetStore store{"tests/fixtures/game/Resources"};
     Engine::HeadlessRunner runner{1.0 / 60.0};
     Engine::ScriptedInput* input = nullptr;
     Engine::Camera* camera = nullptr;
@@ -71,9 +79,13 @@ struct Board {
 
     explicit Board(int screenW = 1080, int screenH = 1920) {
         Engine::Random::SeedAll(11);
+        Engine::DataPaths::SetPersistentDataPath(temp / "data");
+        ZPlugin::Update::ResManager::UseBuiltInStore(&store);
         Engine::Screen::SetSize(screenW, screenH);
         Engine::Physics::Install(runner.app());
         Engine::Input::Install(runner.app());
+        runner.app().AddToSlot(Engine::FrameSlot::Poll, "LoadQueue",
+                               [] { Engine::LoadQueue::Main().Poll(); });
         input = Engine::Input::SetScripted();
         GameSeams::Reset();
         GameSeams::HasClient = [] { return true; };
@@ -114,6 +126,7 @@ struct Board {
     }
     ~Board() {
         Engine::Log::SetSink(previousSink);
+        ZPlugin::Update::ResManager::UseBuiltInStore(nullptr);
         GameSeams::Reset();
         Engine::Input::Reset();
     }
