@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/reflect/reflect.h"
+#include "engine/render/particles/particle_system.h"
 #include "game/fx/effect_manager.h"
 
 namespace FX {
@@ -19,10 +20,16 @@ void EffectAutoDespawn::OnDisable() {
     Behaviour::OnDisable();
 }
 
+bool EffectAutoDespawn::ParticlesAlive() const {
+    const auto* ps = GetComponent<Engine::ParticleSystem>();
+    if (ps == nullptr) ps = GetComponentInChildren<Engine::ParticleSystem>();
+    return ps != nullptr && ps->IsAlive(true);
+}
+
 Engine::Routine EffectAutoDespawn::CheckIfAlive() {
     while (true) {
         co_await Engine::WaitForSeconds(0.5);
-        if (ParticlesAlive && ParticlesAlive(sceneObject())) continue;
+        if (ParticlesAlive()) continue;
         if (UseMyPool) {
             ReturnToPool();
         } else if (OnlyDeactivate) {

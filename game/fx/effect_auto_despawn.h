@@ -3,8 +3,6 @@
 // is disabled before that (its parent went away) still goes back to the pool.
 #pragma once
 
-#include <functional>
-
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 
@@ -16,15 +14,13 @@ public:
     bool UseMyPool = false;
     bool deSpawned = false;
 
-    /// Whether the particle systems of an effect (children included) are still alive; filled by
-    /// the particle module. Empty: an effect counts as finished at its first check.
-    static inline std::function<bool(const Engine::SceneObject& effect)> ParticlesAlive;
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    /// Whether the instance's particle system (children included) still emits or shows particles.
+    bool ParticlesAlive() const;
     Engine::Routine CheckIfAlive();
     void ReturnToPool();
 };

@@ -28,11 +28,14 @@ void RoadBase::Clear() {
 }
 
 void RoadBase::Publish() {
-    if (OnPointsChanged) OnPointsChanged(*this);
+    if (!lineRenderer) return;
+    lineRenderer->SetPoints(linePoints);
+    lineRenderer->SetDirty();
 }
 
 ENGINE_REFLECT(RoadBase) {
-    Engine::Class<RoadBase, Engine::Behaviour>("Game.Road.RoadBase");
+    Engine::Class<RoadBase, Engine::Behaviour>("Game.Road.RoadBase")
+        .Field("lineRenderer", &RoadBase::lineRenderer);
 }
 
 }  // namespace Game::Road

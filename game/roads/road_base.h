@@ -3,31 +3,23 @@
 // when it starts.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/math/color.h"
 #include "engine/core/math/vector3.h"
+#include "engine/core/object.h"
+#include "engine/render/thick_line_renderer.h"
 
 namespace Game::Road {
 
-/// One point of the drawn line, as the line renderer takes it.
-struct LinePoint {
-    Engine::Vector3 position;
-    float width = 0.2f;
-    Engine::Color color = Engine::Color::White();
-    int rounded = 0;
-};
+using Engine::LinePoint;
 
 class RoadBase : public Engine::Behaviour {
 public:
+    /// The renderer that draws the road (scene data); it is given the points after each change.
+    Engine::Ref<Engine::ThickLineRenderer> lineRenderer;
     /// The points in drawing order.
     std::vector<LinePoint> linePoints;
-
-    /// Where the point list goes to be drawn after every change (the thick-line renderer's
-    /// SetPoints and SetDirty); empty: the list stays data only.
-    static inline std::function<void(RoadBase& road)> OnPointsChanged;
 
     /// The last point's position, or the origin when the road is empty.
     virtual Engine::Vector3 GetLastPosition() const;

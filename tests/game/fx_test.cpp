@@ -15,7 +15,6 @@ namespace {
 struct FxBoard : Board {
     FX::EffectManager* fx =
         Engine::SceneObject::Create("Effects")->AddComponent<FX::EffectManager>();
-    ~FxBoard() { FX::EffectAutoDespawn::ParticlesAlive = {}; }
     BraeUtility::PoolObjList* List(Engine::SceneObject* instance) {
         (void)instance;
         auto it = fx->effectPrefabs.find("Effect_Spark");
@@ -38,12 +37,10 @@ TEST(EffectPool, PlaysByNameLoadsOnceAndRecyclesItsInstances) {
     EXPECT_EQ(b.fx->PlayEffect("Effect_Nothing", {}, nullptr), nullptr);
     EXPECT_EQ(b.fx->effectPrefabs.count("Effect_Nothing"), 1u);
 
-    // With particles alive the instance waits; once they die it goes back to the pool.
-    bool alive = true;
-    FX::EffectAutoDespawn::ParticlesAlive = [&](const Engine::SceneObject&) { return alive; };
+    // While its particles live (a 1 s cycle of 0.3 s particles) the instance waits; once they
+    // die it goes back to the pool at the next check.
     b.Seconds(1.2);
     EXPECT_TRUE(first->activeSelf());
-    alive = false;
     b.Seconds(0.6);
     EXPECT_FALSE(first->activeSelf());
     EXPECT_EQ(b.List(first)->Despawned.size(), 2u);
@@ -57,8 +54,6 @@ TEST(EffectPool, ParentedEffectsFollowAndReturnWhenTheirParentGoes) {
     Engine::SceneObject* car = Engine::SceneObject::Create("Car");
     car->transform().SetPosition({5, 0, 0});
     car->transform().SetEulerAngles({0, 90, 0});
-    bool alive = true;
-    FX::EffectAutoDespawn::ParticlesAlive = [&](const Engine::SceneObject&) { return alive; };
     Engine::SceneObject* fx = b.fx->PlayEffect("Effect_Spark", {5, 1, 0}, &car->transform());
     EXPECT_EQ(fx->transform().position(), Vector3(5, 1, 0));
     EXPECT_EQ(fx->transform().localRotation(), Engine::Quaternion::Identity());

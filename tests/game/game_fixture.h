@@ -151,7 +151,10 @@ struct Board {
                     Car::CarColor color = Car::CarColor::Red) {
         CarParts parts;
         Engine::SceneObject* roadObj = Engine::SceneObject::Create(name + "Road");
+        roadObj->SetActive(false);
         parts.road = roadObj->AddComponent<Road::RoadBase>();
+        parts.road->lineRenderer = roadObj->AddComponent<Engine::ThickLineRenderer>();
+        roadObj->SetActive(true);
         if (endAt != nullptr) parts.end = End(name + "End", *endAt, color);
 
         Engine::SceneObject* o = Engine::SceneObject::Create(name);

@@ -73,6 +73,10 @@ TEST(GameManagerInput, DragKeepsPointsAtLeastThreeTenthsApartAtTheCarsLift) {
         EXPECT_FLOAT_EQ(p.position.y, 0.5f);  // roadHeight + 0.01 x index 0
     EXPECT_EQ(pts[0].rounded, 10);
     EXPECT_EQ(pts[1].rounded, 0);
+    // The renderer draws what the road holds.
+    ASSERT_EQ(b.red.road->lineRenderer->points().size(), 4u);
+    EXPECT_TRUE(b.red.road->lineRenderer->dirty());
+    EXPECT_EQ(b.red.road->lineRenderer->points()[3].position, pts[3].position);
     EXPECT_EQ(b.gm->state, GameState::Ready);
     b.Release();
     EXPECT_EQ(b.gm->state, GameState::Playing);
