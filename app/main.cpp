@@ -22,11 +22,16 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/application.h"
+#include "engine/core/time.h"
 #include "engine/gui/gui_renderer.h"
 #include "engine/input/input.h"
+#include "engine/native/desktop_native_side.h"
+#include "engine/net/web_request_manager.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/data_paths.h"
+#include "engine/platform/device.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/screen.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/gl/sdl_window.h"
@@ -104,6 +109,21 @@ int Run(const Options& options) {
     AudioSystem::Get().Install(app);
     Graphics::Install(app);
     GuiRenderer::Install(app);
+    // Step 5: asynchronous loads, web requests and the app side's answers; step 11: the
+    // preference store (the core also runs that slot on pause, resume and quit).
+    app.AddToSlot(FrameSlot::Poll, "Platform", [] { Platform::Poll(); });
+    auto web = std::make_shared<WebRequestManager>(
+        [] { return Time::realtimeSinceStartupAsDouble(); });
+    WebRequestManager::Install(web);
+    app.AddToSlot(FrameSlot::Poll, "WebRequests", [web] { web->Poll(); });
+    auto native = std::make_shared<DesktopNativeSide>(
+        std::string(DataPaths::kApplicationId),
+        DesktopNativeSettings::Load(DataPaths::AssetsPath() / "Desktop" / "native_desktop.json"));
+    native->SetQuitHandler([&app] { app.RequestQuit(); });
+    native->SetOpenUrlHandler([](const std::string& url) { Device::OpenURL(url); });
+    NativeSide::Install(native);
+    app.AddToSlot(FrameSlot::Poll, "NativeSide", [side = native] { side->Tick(); });
+    app.AddToSlot(FrameSlot::SavePrefs, "Preferences", [] { Platform::SaveIfDirty(); });
 
     std::unique_ptr<SdlWindow> window;
     if (!options.headless) {
@@ -162,6 +182,8 @@ int Run(const Options& options) {
         }
     }
     app.Shutdown();
+    NativeSide::Install(nullptr);
+    WebRequestManager::Install(nullptr);
     // The GL objects go before the context does.
     Graphics::SetBackend(nullptr);
     Input::SetSource(nullptr);
