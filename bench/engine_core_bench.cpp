@@ -13,25 +13,7 @@
 #include "engine/core/delegate.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Counts every heap allocation of the process.
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/alloc_counter.h"
 
 namespace {
 
@@ -53,11 +35,11 @@ void BM_UpdateDispatch(benchmark::State& state) {
     Engine::HeadlessRunner runner(1.0 / 60.0, {""});
     MakeBehaviours(static_cast<int>(state.range(0)));
     runner.StepFrames(3);  // everything started, buffers grown
-    const long before = gAllocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state)
         Engine::World::Get().DispatchUpdate();
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+        benchmark::Counter(static_cast<double>(Bench::Allocations() - before) /
                            static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -66,11 +48,11 @@ void BM_WholeFrame(benchmark::State& state) {
     Engine::HeadlessRunner runner(1.0 / 60.0, {""});
     MakeBehaviours(static_cast<int>(state.range(0)));
     runner.StepFrames(3);
-    const long before = gAllocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state)
         runner.Step();
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+        benchmark::Counter(static_cast<double>(Bench::Allocations() - before) /
                            static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_WholeFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -80,12 +62,12 @@ void BM_DelegateInvoke(benchmark::State& state) {
     long sum = 0;
     for (int i = 0; i < state.range(0); ++i)
         d.Add([&sum](int v) { sum += v; });
-    const long before = gAllocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state)
         d.Invoke(1);
     benchmark::DoNotOptimize(sum);
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+        benchmark::Counter(static_cast<double>(Bench::Allocations() - before) /
                            static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_DelegateInvoke)->Arg(100);

@@ -15,25 +15,7 @@
 #include "engine/core/random/random_stream.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/particles/particle_system.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/alloc_counter.h"
 
 namespace {
 
@@ -66,7 +48,7 @@ struct Effects {
 void BM_ParticleStep(benchmark::State& state) {
     Effects fx;
     long particles = 0;
-    const long before = gAllocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state) {
         for (ParticleSystem* ps : fx.systems)
             ps->Simulate(1.0f / 60.0f);
@@ -75,7 +57,7 @@ void BM_ParticleStep(benchmark::State& state) {
         particles += ps->particleCount();
     state.counters["particles"] = static_cast<double>(particles);
     state.counters["allocs/iter"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(Bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ParticleStep);
 
@@ -87,7 +69,7 @@ void BM_ParticleQuads(benchmark::State& state) {
     mesh.uvs.reserve(4000);
     mesh.colors.reserve(4000);
     mesh.indices.reserve(6000);
-    const long before = gAllocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state) {
         for (ParticleSystem* ps : fx.systems) {
             ps->BuildMesh(Vector3::Right(), Vector3::Up(), mesh);
@@ -95,7 +77,7 @@ void BM_ParticleQuads(benchmark::State& state) {
         }
     }
     state.counters["allocs/iter"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(Bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ParticleQuads);
 

@@ -15,27 +15,7 @@
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_manager.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Counts every heap allocation of the process. (GCC cannot see that the replaced operators pair
-// malloc with free.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/alloc_counter.h"
 
 namespace {
 
@@ -81,11 +61,11 @@ void BM_TweenUpdate(benchmark::State& state) {
     runner.StepFrames(120);  // everything started, every loop turned at least once
     TweenManager& tweens = TweenManager::Get();
     const double frame = static_cast<double>(kTicksPerSecond) / 60.0;
-    const long before = gAllocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state)
         tweens.Update(UpdateType::Normal, frame, frame);
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+        benchmark::Counter(static_cast<double>(Bench::Allocations() - before) /
                            static_cast<double>(state.iterations()));
     state.counters["tweens"] = tweens.activeCount();
     benchmark::DoNotOptimize(callbacks);
