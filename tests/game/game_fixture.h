@@ -1,6 +1,7 @@
-// A small level built in code, driven headless at 1/60 s: a top-down orthographic camera over a
-// 30 x 30 ground, the level controller, and helpers that place cars with their roads and ends,
-// walls, obstacles and props, and that press, drag and release the pointer at world points.
+// Small levels driven headless at 1/60 s: the frame harness, and a board built in code (a
+// top-down orthographic camera over a 30 x 30 ground, the level controller, and helpers that place
+// cars with their roads and ends and walls, and that press, drag and release the pointer at world
+// points).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -59,14 +60,17 @@ struct CarParts {
     Road::RoadEndPoint* end = nullptr;
 };
 
-struct Board {
+/// The headless frame every gameplay test runs in: physics, scripted input and the load queue
+/// in the frame, fixture templates as the built-in store, a fresh data folder, the seams and the
+/// log recorded.
+struct Harness {
     FrameworkTest::TempDir temp;
     /// Templates of this folder: "Effect_Spark", "Effect_Fade", "Prefabs/Cars/Car1R" and "Car2R".
     Engine::AssetStore store{"tests/fixtures/game/Resources"};
     Engine::HeadlessRunner runner{1.0 / 60.0};
     Engine::ScriptedInput* input = nullptr;
+    /// The camera the pointer helpers project through.
     Engine::Camera* camera = nullptr;
-    GameManager* gm = nullptr;
     Recorder rec;
     Engine::Log::Sink previousSink;
 
@@ -77,7 +81,7 @@ struct Board {
     const int obstacleLayer = Engine::LayerMask::NameToLayer("Obstacle");
     const int propLayer = Engine::LayerMask::NameToLayer("Prop");
 
-    explicit Board(int screenW = 1080, int screenH = 1920) {
+    explicit Harness(int screenW = 1080, int screenH = 1920) {
         Engine::Random::SeedAll(11);
         Engine::DataPaths::SetPersistentDataPath(temp / "data");
         ZPlugin::Update::ResManager::UseBuiltInStore(&store);
@@ -106,7 +110,52 @@ struct Board {
                 rec.errors.push_back(e.text);
             }
         });
+    }
+    ~Harness() {
+        Engine::Log::SetSink(previousSink);
+        ZPlugin::Update::ResManager::UseBuiltInStore(nullptr);
+        GameSeams::Reset();
+        Engine::Input::Reset();
+    }
+    Engine::Vector2 Screen(Vector3 world) const {
+        const Vector3 s = camera->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    /// Press at the first point, one frame per point, release after the last.
+    void Drag(std::initializer_list<Vector3> points, bool release = true) {
+        bool first = true;
+        for (Vector3 p : points) {
+            if (first) {
+                input->PointerDown(Screen(p));
+                first = false;
+            } else {
+                input->NextFrame().PointerMove(Screen(p));
+            }
+        }
+        if (release) input->NextFrame().PointerUp();
+        input->NextFrame();
+        Frames(static_cast<int>(input->pendingFrames()));
+    }
+    void Press(Vector3 at) {
+        input->PointerDown(Screen(at));
+        input->NextFrame();
+        Frames(1);
+    }
+    void Release() {
+        input->PointerUp();
+        input->NextFrame();
+        Frames(1);
+    }
+    void Frames(int n) { runner.StepFrames(n); }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
+};
 
+/// A board built in code: a top-down orthographic camera over a 30 x 30 ground and the
+/// controller, with helpers for cars, ends and walls and for the pointer at world points.
+struct Board : Harness {
+    GameManager* gm = nullptr;
+
+    explicit Board(int screenW = 1080, int screenH = 1920) : Harness(screenW, screenH) {
         Engine::SceneObject* cam = Engine::SceneObject::Create("Camera");
         cam->transform().SetPosition({0, 40, 0});
         cam->transform().SetEulerAngles({90, 0, 0});
@@ -123,12 +172,6 @@ struct Board {
         gm = ctl->AddComponent<GameManager>();
         gm->gameCamera = camera;
         ctl->SetActive(true);
-    }
-    ~Board() {
-        Engine::Log::SetSink(previousSink);
-        ZPlugin::Update::ResManager::UseBuiltInStore(nullptr);
-        GameSeams::Reset();
-        Engine::Input::Reset();
     }
 
     Road::RoadEndPoint* End(const std::string& name, Vector3 at, Car::CarColor color) {
@@ -196,38 +239,6 @@ struct Board {
         for (Vector3 q : points)
             p.road->AddPosition(q);
     }
-
-    Engine::Vector2 Screen(Vector3 world) const {
-        const Vector3 s = camera->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-    /// Press at the first point, one frame per point, release after the last.
-    void Drag(std::initializer_list<Vector3> points, bool release = true) {
-        bool first = true;
-        for (Vector3 p : points) {
-            if (first) {
-                input->PointerDown(Screen(p));
-                first = false;
-            } else {
-                input->NextFrame().PointerMove(Screen(p));
-            }
-        }
-        if (release) input->NextFrame().PointerUp();
-        input->NextFrame();
-        Frames(static_cast<int>(input->pendingFrames()));
-    }
-    void Press(Vector3 at) {
-        input->PointerDown(Screen(at));
-        input->NextFrame();
-        Frames(1);
-    }
-    void Release() {
-        input->PointerUp();
-        input->NextFrame();
-        Frames(1);
-    }
-    void Frames(int n) { runner.StepFrames(n); }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
 };
 
 inline void ExpectXZ(Vector3 a, Vector3 b, float tol = 1e-3f) {
