@@ -188,19 +188,23 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
     return nullptr;
 }
 
-std::vector<std::pair<const TypeInfo*, const FieldInfo*>> TypeInfo::AllFields() const {
+const std::vector<std::pair<const TypeInfo*, const FieldInfo*>>& TypeInfo::AllFields() const {
+    const std::uint64_t version = TypeRegistry::Get().version();
+    if (allFieldsVersion_ == version) return allFields_;
     std::vector<const TypeInfo*> chain;
     for (const TypeInfo* t = this; t; t = t->Base())
         chain.push_back(t);
-    std::vector<std::pair<const TypeInfo*, const FieldInfo*>> out;
+    allFields_.clear();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         for (const FieldInfo& f : (*it)->fields_)
-            out.emplace_back(*it, &f);
+            allFields_.emplace_back(*it, &f);
     }
-    return out;
+    allFieldsVersion_ = version;
+    return allFields_;
 }
 
 void TypeInfo::SetBase(std::type_index base, void* (*upcast)(void*)) {
+    TypeRegistry::Get().Touch();
     baseType_ = base;
     upcast_ = upcast;
     base_ = nullptr;
@@ -217,6 +221,7 @@ FieldInfo& TypeInfo::AddField(FieldInfo field) {
             throw std::logic_error(name_ + ": field registered twice: " + f.name);
     }
     fields_.push_back(std::move(field));
+    TypeRegistry::Get().Touch();
     return fields_.back();
 }
 
@@ -242,6 +247,7 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
     if (byName_.count(name) || byType_.count(type)) {
         throw std::logic_error("type registered twice: " + name);
     }
+    ++version_;
     types_.push_back(std::make_unique<TypeInfo>(name, type));
     TypeInfo* t = types_.back().get();
     byName_.emplace(std::move(name), t);

@@ -189,7 +189,8 @@ public:
     const std::vector<FieldInfo>& OwnFields() const { return fields_; }
     const std::vector<MethodInfo>& OwnMethods() const { return methods_; }
     /// Every field of the chain, base types first, each with its declaring type.
-    std::vector<std::pair<const TypeInfo*, const FieldInfo*>> AllFields() const;
+    /// (Kept between calls; any later registration makes it recomputed.)
+    const std::vector<std::pair<const TypeInfo*, const FieldInfo*>>& AllFields() const;
 
     // --- building (used by the registration helpers)
     void SetBase(std::type_index base, void* (*upcast)(void*));
@@ -207,6 +208,8 @@ private:
     void (*destroy_)(void*) = nullptr;
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
+    mutable std::vector<std::pair<const TypeInfo*, const FieldInfo*>> allFields_;
+    mutable std::uint64_t allFieldsVersion_ = 0;  // registry version it was computed for
 };
 
 /// The one registry of the process. Registration happens during static initialisation (one
@@ -238,6 +241,9 @@ public:
 
     /// Noted by the field helpers: a record field of this C++ type, to be checked by Validate.
     void NoteRecordUse(std::type_index type, std::string where);
+    /// Grows with every registration (types, fields, base links), so cached views can tell.
+    std::uint64_t version() const { return version_; }
+    void Touch() { ++version_; }
 
 private:
     TypeRegistry() = default;
@@ -248,6 +254,7 @@ private:
     std::map<std::type_index, EnumInfo*> enumsByType_;
     std::map<std::string, EnumInfo*, std::less<>> enumsByName_;
     std::vector<std::pair<std::type_index, std::string>> recordUses_;
+    std::uint64_t version_ = 1;
 };
 
 /// A registered instance: its type and a pointer to the complete object of that type.
