@@ -13,6 +13,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_controller.h"
 #include "engine/ui/rect_layout.h"
+#include "engine/ui/rect_mask.h"
 
 namespace Engine::UI {
 
@@ -227,7 +228,7 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
 // --- rebuild
 // ----------------------------------------------------------------------------------------
 
-void UISystem::Walk(Transform& t, Canvas* canvas, float alpha) {
+void UISystem::Walk(Transform& t, Transform& root, Canvas* canvas, float alpha, Clip clip) {
     SceneObject& o = t.sceneObject();
     if (!o.activeInHierarchy()) return;
     auto& st = State();
@@ -246,17 +247,56 @@ void UISystem::Walk(Transform& t, Canvas* canvas, float alpha) {
             rt->NotifyDimensionsChanged();
         }
         if (auto* lc = EnabledComponent<ILayoutController>(o)) lc->SetLayout();
+        if (EnabledComponent<RectMask2D>(o)) {
+            // The mask's rect in the root's space, cut by the masks above.
+            const Matrix4x4 toRoot = root.worldToLocalMatrix() * rt->localToWorldMatrix();
+            const auto corners = RectLayout::LocalCorners(*rt);
+            const Vector3 a = toRoot.MultiplyPoint3x4(corners[0]),
+                          b = toRoot.MultiplyPoint3x4(corners[2]);
+            Rect r = Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                  std::max(a.y, b.y));
+            if (clip.on)
+                r = Rect::MinMax(std::max(r.xMin(), clip.rect.xMin()),
+                                 std::max(r.yMin(), clip.rect.yMin()),
+                                 std::max(std::min(r.xMax(), clip.rect.xMax()),
+                                          std::max(r.xMin(), clip.rect.xMin())),
+                                 std::max(std::min(r.yMax(), clip.rect.yMax()),
+                                          std::max(r.yMin(), clip.rect.yMin())));
+            clip.on = true;
+            clip.rect = r;
+        }
     }
     if (auto* g = EnabledComponent<Graphic>(o); g && canvas) {
         g->depth_ = st.depth++;
         canvas->graphics_.push_back(g);
+        Rect local;
+        if (clip.on) {
+            const Matrix4x4 fromRoot = t.worldToLocalMatrix() * root.localToWorldMatrix();
+            const Vector3 a =
+                fromRoot.MultiplyPoint3x4(Vector3(clip.rect.xMin(), clip.rect.yMin(), 0));
+            const Vector3 b =
+                fromRoot.MultiplyPoint3x4(Vector3(clip.rect.xMax(), clip.rect.yMax(), 0));
+            local = Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                 std::max(a.y, b.y));
+        }
+        const auto near = [](float x, float y) { return std::fabs(x - y) < 1e-3f; };
+        const bool clipChanged =
+            clip.on != g->clipped_ ||
+            (clip.on &&
+             !(near(local.x, g->clipRect_.x) && near(local.y, g->clipRect_.y) &&
+               near(local.width, g->clipRect_.width) && near(local.height, g->clipRect_.height)));
+        if (clipChanged) {
+            g->clipped_ = clip.on;
+            g->clipRect_ = local;
+            g->SetVerticesDirty();
+        }
         if (g->verticesDirty_ || g->materialDirty_ || g->inheritedAlpha_ != alpha || !g->mesh_) {
             g->Rebuild(alpha);
             ++st.rebuilt;
         }
     }
     for (int i = 0; i < t.childCount(); ++i)
-        Walk(t.GetChild(i), canvas, alpha);
+        Walk(t.GetChild(i), root, canvas, alpha, clip);
 }
 
 void UISystem::RebuildCanvas(Canvas& root) {
@@ -264,7 +304,7 @@ void UISystem::RebuildCanvas(Canvas& root) {
     Transform* parent = root.transform().parent();
     const float alpha = parent ? CanvasGroup::InheritedAlpha(parent->sceneObject()) : 1.0f;
     State().depth = 0;
-    Walk(root.transform(), &root, alpha);
+    Walk(root.transform(), root.transform(), &root, alpha, Clip{});
 }
 
 void UISystem::Rebuild() {

@@ -117,7 +117,11 @@ public:
     static void ResetState();
 
 private:
-    static void Walk(Transform& t, Canvas* canvas, float alpha);
+    struct Clip {
+        bool on = false;
+        Rect rect;  // in the root canvas's space
+    };
+    static void Walk(Transform& t, Transform& root, Canvas* canvas, float alpha, Clip clip);
 };
 
 }  // namespace Engine::UI

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_layout.h"
+#include "engine/ui/rect_mask.h"
 
 namespace Engine::UI {
 
@@ -122,6 +123,7 @@ void Graphic::Rebuild(float inheritedAlpha) {
             vh_.SetUIVertex(v, i);
         }
     }
+    if (clipped_) ClipToRect(vh_, clipRect_);
     if (!mesh_) {
         mesh_ = std::make_shared<Mesh>();
         mesh_->SetName(sceneObject().name());

@@ -105,6 +105,9 @@ public:
     /// The vertices of the last rebuild, after modifiers and alpha.
     const VertexHelper& lastVertices() const { return vh_; }
     float inheritedAlpha() const { return inheritedAlpha_; }
+    /// Whether rect masks above cut the mesh, and their rect in the graphic's own space.
+    bool isClipped() const { return clipped_; }
+    const Rect& clipRect() const { return clipRect_; }
 
     // --- hit testing -----------------------------------------------------------------------------
     /// Whether the screen point hits this graphic: active, enabled, raycast target, inside the
@@ -141,6 +144,8 @@ private:
     VertexHelper vh_;
     float inheritedAlpha_ = 1.0f;
     int depth_ = -1;
+    bool clipped_ = false;
+    Rect clipRect_;
     bool verticesDirty_ = true;
     bool materialDirty_ = true;
 };
