@@ -1,6 +1,7 @@
 #include "game/fx/effect_auto_despawn.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/reflect/reflect.h"
 #include "engine/render/particles/particle_system.h"
@@ -45,10 +46,14 @@ void EffectAutoDespawn::ReturnToPool() {
     deSpawned = true;
     if (EffectManager* fx = EffectManager::Ins()) {
         fx->DeSpawn(&sceneObject());
-    } else {
-        // No pool to go back to: the manager is gone with its pool.
-        Engine::Destroy(&sceneObject());
+        return;
     }
+    // No pool to go back to: the manager is gone with its pool. An effect inside a tree that is
+    // being destroyed goes with it; a second destroy of it would outlive the tree.
+    for (const Engine::Transform* t = &transform(); t != nullptr; t = t->parent()) {
+        if (t->sceneObject().destroyCalled()) return;
+    }
+    Engine::Destroy(&sceneObject());
 }
 
 ENGINE_REFLECT(EffectAutoDespawn) {
