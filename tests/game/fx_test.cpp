@@ -3,7 +3,10 @@
 // ends exactly where it started.
 #include <gtest/gtest.h>
 
+#include "client/client_seams.h"
+#include "engine/platform/device.h"
 #include "engine/scene/scene_template.h"
+#include "game/client_link.h"
 #include "game/fx/camera_shake.h"
 #include "game/fx/effect_auto_despawn.h"
 #include "game/fx/effect_manager.h"
@@ -134,6 +137,26 @@ TEST(CarModel, TheChosenModelIsPlacedAndAReplacedOneIsDestroyed) {
     // A forklift keeps its own model.
     CarParts fork = b.AddCar<Car::ForkliftCar>("Fork", {3, 0.5f, 0}, nullptr);
     EXPECT_FALSE(fork.car->carPrefab);
+}
+
+}  // namespace
+}  // namespace Game::Testing
+
+namespace Game::Testing {
+namespace {
+
+TEST(ClientLink, TheClientsSeamsReachTheEffectPoolAndTheLevelReachesTheDevice) {
+    FxBoard b;
+    LinkClient();
+    EXPECT_FALSE(GameSeams::ClientExists());
+    GameSeams::Call(GameSeams::GetTempCoin);  // no client: nothing to count into
+    GameClient::Seams::PlayEffect("Effect_Spark", {1, 0, 0}, nullptr);
+    EXPECT_EQ(b.fx->effectPrefabs.count("Effect_Spark"), 1u);
+    const int before = Engine::Device::VibrationCount();
+    b.gm->state = GameState::Playing;
+    b.AddCar("Red", {0, 0.5f, 0}, nullptr).car->OnCarCrash.Invoke();
+    EXPECT_EQ(Engine::Device::VibrationCount(), before + 1);
+    GameClient::Seams::Reset();
 }
 
 }  // namespace
