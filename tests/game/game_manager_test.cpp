@@ -2,6 +2,8 @@
 // scripted pointer, replay, undo and reset, the win and the crash, and the end rotation.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/game/game_fixture.h"
 
 namespace Game::Testing {
@@ -38,18 +40,100 @@ struct InputBoard : Board {
     CarParts red = AddCar("Red", {0, 0.5f, -6}, &endAt);
 };
 
-TEST(GameManagerInput, PressAndReleaseOnEmptyGroundDoNothing) {
-    InputBoard b;
-    b.Drag({{5, 0, 0}, {6, 0, 0}, {7, 0, 0}});
-    EXPECT_EQ(b.red.road->LinePointsCount(), 0);
-    EXPECT_EQ(b.gm->state, GameState::Ready);
-    EXPECT_EQ(b.red.car->state, CarState::Init);
-    // A tap on the car (press and release in one frame) selects nothing either.
-    b.input->Tap(b.Screen({0, 0.5f, -6}));
-    b.input->NextFrame();
-    b.Frames(2);
-    EXPECT_EQ(b.red.road->LinePointsCount(), 0);
-    EXPECT_EQ(b.gm->state, GameState::Ready);
+TEST(GameManagerInput, ScriptedPointerTable) {
+    enum class Act { Down, Move, Up, Tap };
+    struct Step {
+        Act act;
+        Vector3 at;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> script;  // one step a frame
+        int points;
+        GameState board;
+        CarState car;
+        std::optional<Vector3> last;  // the road's last point (x, z)
+    };
+    const Vector3 car{0, 0.5f, -6}, ground{5, 0, 0};
+    const Case cases[] = {
+        {"press, drag and release on empty ground",
+         {{Act::Down, ground}, {Act::Move, {6, 0, 0}}, {Act::Up, {}}},
+         0,
+         GameState::Ready,
+         CarState::Init,
+         {}},
+        {"a tap on the car (press and release in one frame)",
+         {{Act::Tap, car}},
+         0,
+         GameState::Ready,
+         CarState::Init,
+         {}},
+        {"a press on the end selects nothing",
+         {{Act::Down, {0, 0.5f, 8}}, {Act::Move, {0, 0, 4}}},
+         0,
+         GameState::Ready,
+         CarState::Init,
+         {}},
+        {"drawing while held",
+         {{Act::Down, car}, {Act::Move, {0, 0, -4}}},
+         2,
+         GameState::Ready,
+         CarState::Init,
+         Vector3{0, 0, -4}},
+        {"release replays",
+         {{Act::Down, car}, {Act::Move, {0, 0, -4}}, {Act::Up, {}}},
+         2,
+         GameState::Playing,
+         CarState::Moving,
+         Vector3{0, 0, -4}},
+        {"sliding from the ground onto the car starts its road",
+         {{Act::Down, {3, 0, -6}}, {Act::Move, car}, {Act::Move, {0, 0, -3}}},
+         2,
+         GameState::Ready,
+         CarState::Init,
+         Vector3{0, 0, -3}},
+        {"off the board while held ends the road at once",
+         {{Act::Down, car},
+          {Act::Move, {0, 0, -3}},
+          {Act::Move, {40, 0, -3}},
+          {Act::Move, {0, 0, 0}}},
+         2,
+         GameState::Playing,
+         CarState::Moving,
+         Vector3{0, 0, -3}},
+        {"the finger on the own end adds the end and replays",
+         {{Act::Down, car}, {Act::Move, {0, 0, 0}}, {Act::Move, {0.2f, 0.5f, 8.1f}}},
+         3,
+         GameState::Playing,
+         CarState::Moving,
+         Vector3{0, 0, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputBoard b;
+        for (const Step& st : c.script) {
+            switch (st.act) {
+                case Act::Down:
+                    b.input->PointerDown(b.Screen(st.at));
+                    break;
+                case Act::Move:
+                    b.input->PointerMove(b.Screen(st.at));
+                    break;
+                case Act::Up:
+                    b.input->PointerUp();
+                    break;
+                case Act::Tap:
+                    b.input->Tap(b.Screen(st.at));
+                    break;
+            }
+            b.input->NextFrame();
+            b.Frames(1);
+        }
+        EXPECT_EQ(b.red.road->LinePointsCount(), c.points);
+        EXPECT_EQ(b.gm->state, c.board);
+        EXPECT_EQ(b.red.car->state, c.car);
+        if (c.last) ExpectXZ(b.red.road->GetLastPosition(), *c.last);
+    }
 }
 
 TEST(GameManagerInput, DragKeepsPointsAtLeastThreeTenthsApartAtTheCarsLift) {
@@ -90,29 +174,6 @@ TEST(GameManagerInput, SecondCarsRoadLiesOneHundredthHigher) {
     b.Drag({{4, 0.5f, -6}, {4, 0, -4}}, false);
     ASSERT_EQ(blue.road->LinePointsCount(), 2);
     EXPECT_FLOAT_EQ(blue.road->linePoints[1].position.y, 0.51f);
-}
-
-TEST(GameManagerInput, DraggingOffTheBoardEndsTheRoadAtOnce) {
-    InputBoard b;
-    b.Drag({{0, 0.5f, -6}, {0, 0, -3}, {40, 0, -3}}, false);  // the finger is still down
-    EXPECT_EQ(b.gm->state, GameState::Playing);
-    EXPECT_EQ(b.red.car->state, CarState::Moving);
-    EXPECT_EQ(b.red.road->LinePointsCount(), 2);
-    // Further movement while held draws nothing for the running car.
-    b.input->PointerMove(b.Screen({0, 0, 0}));
-    b.input->NextFrame();
-    b.Frames(1);
-    EXPECT_EQ(b.red.road->LinePointsCount(), 2);
-}
-
-TEST(GameManagerInput, ReachingTheOwnEndAddsItAndReplaysTheSameFrame) {
-    InputBoard b;
-    b.Drag({{0, 0.5f, -6}, {0, 0, 0}, {0.2f, 0.5f, 8.1f}}, false);
-    ASSERT_EQ(b.red.road->LinePointsCount(), 3);
-    const Vector3 last = b.red.road->GetLastPosition();
-    EXPECT_FLOAT_EQ(last.x, 0);  // the end's own position, not the finger's
-    EXPECT_FLOAT_EQ(last.z, 8);
-    EXPECT_EQ(b.red.car->state, CarState::Moving);
 }
 
 TEST(GameManagerInput, AMovingCarGetsNoPointsAndItsReleaseReplaysTheBoard) {
