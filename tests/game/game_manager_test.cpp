@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "game/obstacles/obstacle.h"
+#include "game/props/props.h"
 #include "tests/game/game_fixture.h"
 
 namespace Game::Testing {
@@ -428,14 +430,26 @@ TEST(GameManagerEnds, FewerThanTwoEndsStayPutAndEndsWithoutControllerAreNotRegis
     EXPECT_TRUE(b.rec.errors.empty());
 }
 
-TEST(GameManagerRegistration, CarsAndObstaclesWithoutControllerLogAndAreSkipped) {
+TEST(GameManagerRegistration, CarsObstaclesCoinsAndKeysWithoutControllerLogAndAreSkipped) {
     Board b;
     Engine::Destroy(&b.gm->sceneObject());
     b.Frames(1);
     CarParts lone = b.AddCar("Lone", {0, 0.5f, 0}, nullptr);
     EXPECT_EQ(lone.car->state, CarState::Init);
-    ASSERT_EQ(b.rec.errors.size(), 1u);
-    EXPECT_NE(b.rec.errors[0].find("no level controller"), std::string::npos);
+    auto make = [&](const char* name, auto tag) {
+        using T = typename decltype(tag)::type;
+        Engine::SceneObject* o = Engine::SceneObject::Create(name);
+        o->SetActive(false);
+        o->AddComponent<T>();
+        o->SetActive(true);
+    };
+    make("Block", std::type_identity<Obstacle::Obstacle>{});
+    make("Coin", std::type_identity<Props::PropsCoin>{});
+    make("Key", std::type_identity<Props::PropsKey>{});
+    b.Frames(2);
+    ASSERT_EQ(b.rec.errors.size(), 4u);
+    for (const std::string& e : b.rec.errors)
+        EXPECT_NE(e.find("has no level controller"), std::string::npos) << e;
 }
 
 }  // namespace
