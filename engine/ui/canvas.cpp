@@ -25,7 +25,9 @@ std::vector<Canvas*>& Registry() {
 }
 
 struct RebuildState {
-    std::unordered_map<InstanceId, Vector2> sizes;
+    std::unordered_map<InstanceId, UISystem::Node> nodes;
+    std::uint64_t epoch = 1;
+    std::uint32_t frame = 0;
     int rebuilt = 0;
     int depth = 0;
 };
@@ -93,11 +95,13 @@ Canvas::~Canvas() {
 }
 
 void Canvas::OnEnable() {
+    UISystem::MarkStructureChanged();
     auto& r = Registry();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
 }
 
 void Canvas::OnDisable() {
+    UISystem::MarkStructureChanged();
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
     graphics_.clear();
@@ -228,50 +232,94 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
 // --- rebuild
 // ----------------------------------------------------------------------------------------
 
-void UISystem::Walk(Transform& t, Transform& root, Canvas* canvas, float alpha, Clip clip) {
+UISystem::Node& UISystem::NodeFor(SceneObject& o) {
+    auto& st = State();
+    Node& n = st.nodes[o.GetInstanceID()];
+    if (n.epoch != st.epoch || n.componentCount != o.componentCount()) {
+        // Looked up again only when the object's components (or any UI component) changed.
+        n.epoch = st.epoch;
+        n.componentCount = o.componentCount();
+        n.rect = o.rectTransform();
+        n.canvas = o.GetComponent<Canvas>();
+        n.group = o.GetComponent<CanvasGroup>();
+        n.graphic = o.GetComponent<Graphic>();
+        n.layout = o.GetComponent<ILayoutController>();
+        n.mask = o.GetComponent<RectMask2D>();
+    }
+    n.seen = st.frame;
+    return n;
+}
+
+void UISystem::MarkStructureChanged() {
+    ++State().epoch;
+}
+
+void UISystem::Walk(Transform& t, const Matrix4x4& parentToWorld, const Rect* parentRect,
+                    WalkContext& cx, Canvas* canvas, float alpha, Clip clip) {
     SceneObject& o = t.sceneObject();
     if (!o.activeInHierarchy()) return;
     auto& st = State();
-    if (auto* c = EnabledComponent<Canvas>(o)) {
-        canvas = c;
-        c->graphics_.clear();
+    Node& n = NodeFor(o);
+    if (n.canvas && n.canvas->isActiveAndEnabled()) {
+        canvas = n.canvas;
+        canvas->graphics_.clear();
     }
-    if (auto* g = EnabledComponent<CanvasGroup>(o))
-        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-    if (auto* rt = dynamic_cast<RectTransform*>(&t)) {
-        RectLayout::Apply(*rt);
-        const Vector2 size = rt->rect().size();
-        auto [it, fresh] = st.sizes.try_emplace(o.GetInstanceID(), size);
-        if (!fresh && !(it->second == size)) {
-            it->second = size;
+    if (n.group && n.group->isActiveAndEnabled())
+        alpha = n.group->ignoreParentGroups ? n.group->alpha : alpha * n.group->alpha;
+    RectTransform* rt = n.rect;
+    Rect rect;
+    if (rt) {
+        // The layout from the parent's rect, handed down the walk.
+        if (parentRect) {
+            const Vector2 size =
+                Vector2::Scale(parentRect->size(), rt->anchorMax - rt->anchorMin) + rt->sizeDelta;
+            rect = Rect(-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y);
+            const Vector2 anchor =
+                rt->anchorMin + Vector2::Scale(rt->anchorMax - rt->anchorMin, rt->pivot);
+            const Vector2 p = parentRect->position() + Vector2::Scale(parentRect->size(), anchor) +
+                              rt->anchoredPosition;
+            const Vector3 old = rt->localPosition();
+            if (old.x != p.x || old.y != p.y) rt->SetLocalPosition({p.x, p.y, old.z});
+        } else {
+            rect = rt->rect();
+        }
+        if (!n.hasSize) {
+            n.hasSize = true;
+            n.size = rect.size();
+        } else if (!(n.size == rect.size())) {
+            n.size = rect.size();
             rt->NotifyDimensionsChanged();
+            rect = rt->rect();
         }
-        if (auto* lc = EnabledComponent<ILayoutController>(o)) lc->SetLayout();
-        if (EnabledComponent<RectMask2D>(o)) {
-            // The mask's rect in the root's space, cut by the masks above.
-            const Matrix4x4 toRoot = root.worldToLocalMatrix() * rt->localToWorldMatrix();
-            const auto corners = RectLayout::LocalCorners(*rt);
-            const Vector3 a = toRoot.MultiplyPoint3x4(corners[0]),
-                          b = toRoot.MultiplyPoint3x4(corners[2]);
-            Rect r = Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                                  std::max(a.y, b.y));
-            if (clip.on)
-                r = Rect::MinMax(std::max(r.xMin(), clip.rect.xMin()),
-                                 std::max(r.yMin(), clip.rect.yMin()),
-                                 std::max(std::min(r.xMax(), clip.rect.xMax()),
-                                          std::max(r.xMin(), clip.rect.xMin())),
-                                 std::max(std::min(r.yMax(), clip.rect.yMax()),
-                                          std::max(r.yMin(), clip.rect.yMin())));
-            clip.on = true;
-            clip.rect = r;
+        if (n.layout) {
+            auto* c = dynamic_cast<Component*>(n.layout);
+            if (!c || c->isActiveAndEnabled()) n.layout->SetLayout();
         }
     }
-    if (auto* g = EnabledComponent<Graphic>(o); g && canvas) {
+    const Matrix4x4 toWorld =
+        parentToWorld * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    if (rt && n.mask && n.mask->isActiveAndEnabled()) {
+        // The mask's rect in the root's space, cut by the masks above.
+        const Matrix4x4 toRoot = cx.worldToRoot * toWorld;
+        const Vector3 a = toRoot.MultiplyPoint3x4(Vector3(rect.xMin(), rect.yMin(), 0)),
+                      b = toRoot.MultiplyPoint3x4(Vector3(rect.xMax(), rect.yMax(), 0));
+        Rect r = Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                              std::max(a.y, b.y));
+        if (clip.on) {
+            const float x0 = std::max(r.xMin(), clip.rect.xMin()),
+                        y0 = std::max(r.yMin(), clip.rect.yMin());
+            r = Rect::MinMax(x0, y0, std::max(std::min(r.xMax(), clip.rect.xMax()), x0),
+                             std::max(std::min(r.yMax(), clip.rect.yMax()), y0));
+        }
+        clip.on = true;
+        clip.rect = r;
+    }
+    if (Graphic* g = n.graphic; g && canvas && rt && g->isActiveAndEnabled()) {
         g->depth_ = st.depth++;
         canvas->graphics_.push_back(g);
         Rect local;
         if (clip.on) {
-            const Matrix4x4 fromRoot = t.worldToLocalMatrix() * root.localToWorldMatrix();
+            const Matrix4x4 fromRoot = toWorld.Inverse() * cx.rootToWorld;
             const Vector3 a =
                 fromRoot.MultiplyPoint3x4(Vector3(clip.rect.xMin(), clip.rect.yMin(), 0));
             const Vector3 b =
@@ -294,27 +342,78 @@ void UISystem::Walk(Transform& t, Transform& root, Canvas* canvas, float alpha, 
             g->Rebuild(alpha);
             ++st.rebuilt;
         }
+        // Screen bounds of the rect (clipped), for a quick rejection in hit tests.
+        Rect shown = rect;
+        if (clip.on)
+            shown = Rect::MinMax(
+                std::max(rect.xMin(), local.xMin()), std::max(rect.yMin(), local.yMin()),
+                std::min(rect.xMax(), local.xMax()), std::min(rect.yMax(), local.yMax()));
+        const Vector3 corners[4] = {{shown.xMin(), shown.yMin(), 0},
+                                    {shown.xMin(), shown.yMax(), 0},
+                                    {shown.xMax(), shown.yMax(), 0},
+                                    {shown.xMax(), shown.yMin(), 0}};
+        Vector2 lo(1e30f, 1e30f), hi(-1e30f, -1e30f);
+        bool ok = true;
+        for (const Vector3& c : corners) {
+            const Vector3 w = toWorld.MultiplyPoint3x4(c);
+            Vector2 sp(w.x, w.y);
+            if (cx.camera) {
+                const Vector4 clipPos = cx.viewProjection * Vector4(w.x, w.y, w.z, 1.0f);
+                if (clipPos.w <= 1e-6f) {
+                    ok = false;
+                    break;
+                }
+                sp =
+                    Vector2(cx.pixels.x + (clipPos.x / clipPos.w * 0.5f + 0.5f) * cx.pixels.width,
+                            cx.pixels.y + (clipPos.y / clipPos.w * 0.5f + 0.5f) * cx.pixels.height);
+            }
+            lo = Vector2::Min(lo, sp), hi = Vector2::Max(hi, sp);
+        }
+        g->hasScreenBounds_ = ok;
+        g->screenBounds_ = Rect::MinMax(lo.x, lo.y, hi.x, hi.y);
     }
+    const Rect* childParent = rt ? &rect : nullptr;
     for (int i = 0; i < t.childCount(); ++i)
-        Walk(t.GetChild(i), root, canvas, alpha, clip);
+        Walk(t.GetChild(i), toWorld, childParent, cx, canvas, alpha, clip);
 }
 
 void UISystem::RebuildCanvas(Canvas& root) {
     PlaceRoot(root);
-    Transform* parent = root.transform().parent();
+    Transform& rt = root.transform();
+    Transform* parent = rt.parent();
     const float alpha = parent ? CanvasGroup::InheritedAlpha(parent->sceneObject()) : 1.0f;
     State().depth = 0;
-    Walk(root.transform(), root.transform(), &root, alpha, Clip{});
+    WalkContext cx;
+    cx.rootToWorld = rt.localToWorldMatrix();
+    cx.worldToRoot = cx.rootToWorld.Inverse();
+    cx.camera = root.eventCamera();
+    if (cx.camera) {
+        cx.viewProjection = cx.camera->projectionMatrix() * cx.camera->worldToCameraMatrix();
+        cx.pixels = cx.camera->pixelRect();
+    }
+    const Matrix4x4 parentToWorld = parent ? parent->localToWorldMatrix() : Matrix4x4::Identity();
+    // A root canvas under a rect (a world canvas on a panel) lays out from that rect.
+    RectTransform* rectParent = dynamic_cast<RectTransform*>(parent);
+    const Rect parentRect = rectParent ? rectParent->rect() : Rect();
+    Walk(rt, parentToWorld, rectParent ? &parentRect : nullptr, cx, &root, alpha, Clip{});
 }
 
 void UISystem::Rebuild() {
-    State().rebuilt = 0;
+    auto& st = State();
+    st.rebuilt = 0;
+    ++st.frame;
     // A snapshot: dimension notices may enable or disable canvases.
     std::vector<Canvas*> roots;
     for (Canvas* c : Registry())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     for (Canvas* c : roots)
         if (c->alive() && c->isActiveAndEnabled()) RebuildCanvas(*c);
+    // Forget objects that were not walked for a while (destroyed or long inactive).
+    if (st.nodes.size() > 4096 && st.frame % 600 == 0) {
+        for (auto it = st.nodes.begin(); it != st.nodes.end();)
+            it = st.frame - it->second.seen > 600 ? st.nodes.erase(it) : std::next(it);
+        ++st.epoch;
+    }
 }
 
 int UISystem::lastRebuiltGraphics() {

@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/math/matrix4x4.h"
+#include "engine/core/math/rect.h"
 #include "engine/core/math/vector2.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
@@ -33,6 +35,9 @@ class Camera;
 namespace Engine::UI {
 
 class Graphic;
+class CanvasGroup;
+class ILayoutController;
+class RectMask2D;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
@@ -116,12 +121,38 @@ public:
     /// Forgets the recorded rect sizes (tests).
     static void ResetState();
 
+    /// Components were added, removed, enabled or disabled: look them up again. UI components
+    /// call it from their enable and disable steps.
+    static void MarkStructureChanged();
+
+    /// What the rebuild remembers of an object.
+    struct Node {
+        std::uint64_t epoch = 0;
+        std::size_t componentCount = 0;
+        std::uint32_t seen = 0;
+        RectTransform* rect = nullptr;
+        Canvas* canvas = nullptr;
+        CanvasGroup* group = nullptr;
+        Graphic* graphic = nullptr;
+        ILayoutController* layout = nullptr;
+        RectMask2D* mask = nullptr;
+        bool hasSize = false;
+        Vector2 size;
+    };
+
 private:
     struct Clip {
         bool on = false;
         Rect rect;  // in the root canvas's space
     };
-    static void Walk(Transform& t, Transform& root, Canvas* canvas, float alpha, Clip clip);
+    struct WalkContext {
+        Matrix4x4 rootToWorld, worldToRoot, viewProjection;
+        const Camera* camera = nullptr;
+        Rect pixels;
+    };
+    static Node& NodeFor(SceneObject& o);
+    static void Walk(Transform& t, const Matrix4x4& parentToWorld, const Rect* parentRect,
+                     WalkContext& cx, Canvas* canvas, float alpha, Clip clip);
 };
 
 }  // namespace Engine::UI

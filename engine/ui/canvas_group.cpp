@@ -2,8 +2,16 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/canvas.h"
 
 namespace Engine::UI {
+
+void CanvasGroup::OnEnable() {
+    UISystem::MarkStructureChanged();
+}
+void CanvasGroup::OnDisable() {
+    UISystem::MarkStructureChanged();
+}
 
 float CanvasGroup::InheritedAlpha(const SceneObject& object) {
     float a = 1.0f;

@@ -24,6 +24,12 @@ public:
     static bool GroupsAllowInteraction(const SceneObject& object);
 
     std::string TypeName() const override { return "CanvasGroup"; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+public:
 };
 
 }  // namespace Engine::UI

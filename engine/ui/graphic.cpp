@@ -133,6 +133,13 @@ void Graphic::Rebuild(float inheritedAlpha) {
 
 bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) {
     if (!isActiveAndEnabled() || !raycastTarget) return false;
+    // Quick rejection by last rebuild's screen bounds (a pixel of slack for rounding).
+    if (hasScreenBounds_ && depth_ >= 0) {
+        const Rect& b = screenBounds_;
+        if (screenPoint.x < b.xMin() - 1 || screenPoint.x > b.xMax() + 1 ||
+            screenPoint.y < b.yMin() - 1 || screenPoint.y > b.yMax() + 1)
+            return false;
+    }
     RectTransform& rt = rectTransform();
     if (!RectLayout::RectangleContainsScreenPoint(rt, screenPoint, eventCamera)) return false;
     if (!IsRaycastLocationValid(screenPoint, eventCamera)) return false;

@@ -146,6 +146,8 @@ private:
     int depth_ = -1;
     bool clipped_ = false;
     Rect clipRect_;
+    bool hasScreenBounds_ = false;
+    Rect screenBounds_;  // of the last rebuild
     bool verticesDirty_ = true;
     bool materialDirty_ = true;
 };

@@ -5,9 +5,17 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_layout.h"
 
 namespace Engine::UI {
+
+void LayoutGroup::OnEnable() {
+    UISystem::MarkStructureChanged();
+}
+void LayoutGroup::OnDisable() {
+    UISystem::MarkStructureChanged();
+}
 
 namespace {
 

@@ -56,6 +56,10 @@ public:
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
     /// The children a layout places, in order.
     std::vector<RectTransform*> LayoutChildren() const;
     static void Place(RectTransform& child, float x, float y, float w, float h);

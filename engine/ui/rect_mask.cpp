@@ -4,9 +4,17 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_layout.h"
 
 namespace Engine::UI {
+
+void RectMask2D::OnEnable() {
+    UISystem::MarkStructureChanged();
+}
+void RectMask2D::OnDisable() {
+    UISystem::MarkStructureChanged();
+}
 
 int RectMask2D::depth() const {
     int d = 0;

@@ -17,6 +17,12 @@ public:
     int depth() const;
     bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) override;
     std::string TypeName() const override { return "RectMask2D"; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+public:
 };
 
 /// Cuts every triangle of `vh` to `clip` (in the helper's space); what lies outside goes.
