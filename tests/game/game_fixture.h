@@ -67,7 +67,9 @@ struct Harness {
     FrameworkTest::TempDir temp;
     /// Templates of this folder: "Effect_Spark", "Effect_Fade", "Prefabs/Cars/Car1R" and "Car2R".
     Engine::AssetStore store{"tests/fixtures/game/Resources"};
-    Engine::HeadlessRunner runner{1.0 / 60.0};
+    /// Frames of `delta` seconds; the physics step stays 1/60 s.
+    double delta;
+    Engine::HeadlessRunner runner;
     Engine::ScriptedInput* input = nullptr;
     /// The camera the pointer helpers project through.
     Engine::Camera* camera = nullptr;
@@ -81,7 +83,8 @@ struct Harness {
     const int obstacleLayer = Engine::LayerMask::NameToLayer("Obstacle");
     const int propLayer = Engine::LayerMask::NameToLayer("Prop");
 
-    explicit Harness(int screenW = 1080, int screenH = 1920) {
+    explicit Harness(int screenW = 1080, int screenH = 1920, double frameDelta = 1.0 / 60.0)
+        : delta(frameDelta), runner(frameDelta) {
         Engine::Random::SeedAll(11);
         Engine::DataPaths::SetPersistentDataPath(temp / "data");
         ZPlugin::Update::ResManager::UseBuiltInStore(&store);
@@ -147,7 +150,7 @@ struct Harness {
         Frames(1);
     }
     void Frames(int n) { runner.StepFrames(n); }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
+    void Seconds(double s) { Frames(static_cast<int>(s / delta + 0.5)); }
 };
 
 /// A board built in code: a top-down orthographic camera over a 30 x 30 ground and the
@@ -155,7 +158,8 @@ struct Harness {
 struct Board : Harness {
     GameManager* gm = nullptr;
 
-    explicit Board(int screenW = 1080, int screenH = 1920) : Harness(screenW, screenH) {
+    explicit Board(int screenW = 1080, int screenH = 1920, double frameDelta = 1.0 / 60.0)
+        : Harness(screenW, screenH, frameDelta) {
         Engine::SceneObject* cam = Engine::SceneObject::Create("Camera");
         cam->transform().SetPosition({0, 40, 0});
         cam->transform().SetEulerAngles({90, 0, 0});

@@ -327,8 +327,17 @@ TEST(GameManagerWin, WinNeedsEveryNonForkliftCarParked) {
     }
 }
 
-TEST(GameManagerWin, ADrivenLevelWinsOnceAndIgnoresTheBoardAfterwards) {
-    Board b;
+void WinOnce(double delta);
+
+TEST(GameManagerWin, ADrivenLevelWinsOnceAtAnyFrameRateAndIgnoresTheBoardAfterwards) {
+    for (double delta : {1.0 / 60, 1.0 / 30, 1.0 / 120, 1.0 / 47}) {
+        SCOPED_TRACE(delta);
+        WinOnce(delta);
+    }
+}
+
+void WinOnce(double delta) {
+    Board b(1080, 1920, delta);
     Vector3 e1{-4, 0.5f, 4}, e2{4, 0.5f, 4};
     CarParts red = b.AddCar("Red", {-4, 0.5f, -6}, &e1);
     CarParts fork = b.AddCar<Car::ForkliftCar>("Fork", {4, 0.5f, -6}, &e2);
@@ -341,7 +350,7 @@ TEST(GameManagerWin, ADrivenLevelWinsOnceAndIgnoresTheBoardAfterwards) {
     EXPECT_EQ(b.rec.passDialogs, 1);
     // The win stopped the forklift where it was (as the dialog does).
     const Vector3 forkAt = fork.car->transform().position();
-    b.Frames(30);
+    b.Seconds(0.5);
     ExpectXZ(fork.car->transform().position(), forkAt);
 
     // The HUD's undo sets Ready, but the board stays won: no input, no second win.
