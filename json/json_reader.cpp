@@ -1,5 +1,6 @@
 #include "json/json_reader.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -25,6 +26,18 @@ inline bool IsDigit(unsigned char c) {
 }
 inline bool EndsNumber(unsigned char c) {
     return c == ',' || c == ']' || c == '}';
+}
+
+// Eight bytes of input as one word, the first byte lowest.
+inline uint64_t LoadWord(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+}
+
+inline bool IsCont(unsigned char c) {
+    return (c & 0xC0) == 0x80;
 }
 
 inline int HexValue(unsigned char c) {
@@ -130,14 +143,8 @@ bool JsonReader::Lex() {
         if (p_ >= end_) return false;
         unsigned char c = static_cast<unsigned char>(*p_);
         if (IsWhite(c)) {
-            // Indentation comes in long runs of spaces: skip them eight at a time.
             ++p_;
-            while (end_ - p_ >= 8) {
-                uint64_t w;
-                std::memcpy(&w, p_, 8);
-                if (w != 0x2020202020202020ull) break;
-                p_ += 8;
-            }
+            SkipSpaces();
             continue;
         }
         switch (c) {
@@ -189,6 +196,21 @@ bool JsonReader::Lex() {
                 FailAt(p_);
         }
     }
+}
+
+// Indentation comes in long runs of spaces: skip them a word at a time, the last partial word
+// in one step too.
+void JsonReader::SkipSpaces() {
+    while (end_ - p_ >= 8) {
+        uint64_t other = LoadWord(p_) ^ 0x2020202020202020ull;  // nonzero bytes: not a space
+        if (other != 0) {
+            p_ += std::countr_zero(other) / 8;
+            return;
+        }
+        p_ += 8;
+    }
+    while (p_ < end_ && *p_ == ' ')
+        ++p_;
 }
 
 void JsonReader::LexKeyword(const char* rest) {
@@ -250,6 +272,7 @@ void JsonReader::LexNumber() {
         digits();
         after(0, true);
     }
+    num_fraction_ = next == kFraction || next == kExponent;
     if (next == kFraction) {
         ++p;
         unsigned c = at(p);
@@ -296,38 +319,75 @@ void JsonReader::SkipComment() {
     }
 }
 
-// The content of the string whose opening quote was the current token, and its closing quote.
-void JsonReader::ScanString() {
-    str_.clear();
+// Advances over plain string text: eight bytes at a time while they hold neither the quote,
+// nor a backslash, nor a byte above 127; then byte by byte, taking valid UTF-8 sequences. Stops
+// at the quote, a backslash, an ill-formed byte or the end of the input.
+void JsonReader::SkipPlain() {
     const char q = quote_;
     const uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
     const uint64_t quotes = ones * static_cast<unsigned char>(q), slashes = ones * '\\';
     for (;;) {
-        // One run of plain text: eight bytes at a time while they hold neither the quote, nor
-        // a backslash, nor a byte above 127; then byte by byte, taking valid UTF-8 sequences.
-        const char* run = p_;
-        for (;;) {
-            while (end_ - p_ >= 8) {
-                uint64_t w;
-                std::memcpy(&w, p_, 8);
-                uint64_t xq = w ^ quotes, xs = w ^ slashes;
-                uint64_t hit = (w | ((xq - ones) & ~xq) | ((xs - ones) & ~xs)) & highs;
-                if (hit) break;
-                p_ += 8;
-            }
-            if (p_ >= end_) break;
-            unsigned char c = static_cast<unsigned char>(*p_);
-            if (c == static_cast<unsigned char>(q) || c == '\\') break;
-            if (c < 0x80) {
-                ++p_;
+        while (end_ - p_ >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p_, 8);
+            uint64_t xq = w ^ quotes, xs = w ^ slashes;
+            uint64_t hit = (w | ((xq - ones) & ~xq) | ((xs - ones) & ~xs)) & highs;
+            if (hit) break;
+            p_ += 8;
+        }
+        if (p_ >= end_) return;
+        unsigned char c = static_cast<unsigned char>(*p_);
+        if (c == static_cast<unsigned char>(q) || c == '\\') return;
+        if (c < 0x80) {
+            ++p_;
+            continue;
+        }
+        const auto* u = reinterpret_cast<const unsigned char*>(p_);
+        if (end_ - p_ >= 3 && IsCont(u[1])) {
+            // The common sequences, checked in place: two bytes, and three bytes led by
+            // E1..EC or EE..EF (the leads whose second byte may be any continuation byte).
+            if (c >= 0xC2 && c <= 0xDF) {
+                p_ += 2;
                 continue;
             }
-            int len = 1;
-            const auto* u = reinterpret_cast<const unsigned char*>(p_);
-            char32_t cp = Utf8::Decode(u, reinterpret_cast<const unsigned char*>(end_), len);
-            if (cp == Utf8::kReplacement && !(len == 3 && u[0] == 0xEF)) break;  // ill-formed
-            p_ += len;
+            if (c >= 0xE1 && c <= 0xEF && c != 0xED && IsCont(u[2])) {
+                p_ += 3;
+                continue;
+            }
         }
+        int len = 1;
+        char32_t cp = Utf8::Decode(u, reinterpret_cast<const unsigned char*>(end_), len);
+        if (cp == Utf8::kReplacement && !(len == 3 && u[0] == 0xEF)) return;  // ill-formed
+        p_ += len;
+    }
+}
+
+// The content of the string whose opening quote was the current token, and its closing quote.
+void JsonReader::ScanString() {
+    str_.clear();
+    ScanStringRest();
+}
+
+// The same, as a view of the input when the string holds no escape and no ill-formed byte (no
+// copy is made then), else of str_. Valid until the next string is scanned.
+std::string_view JsonReader::ScanStringView() {
+    const char* start = p_;
+    SkipPlain();
+    if (p_ < end_ && *p_ == quote_) {
+        ++p_;
+        return std::string_view(start, static_cast<std::size_t>(p_ - 1 - start));
+    }
+    str_.assign(start, static_cast<std::size_t>(p_ - start));
+    ScanStringRest();
+    return str_;
+}
+
+// Appends the rest of the current string to str_, from p_ on.
+void JsonReader::ScanStringRest() {
+    const char q = quote_;
+    for (;;) {
+        const char* run = p_;
+        SkipPlain();
         str_.append(run, static_cast<std::size_t>(p_ - run));
         if (p_ >= end_) {
             Close();
@@ -414,15 +474,8 @@ void JsonReader::ScanString() {
 
 // --- numbers (always the invariant form) ---
 
-void JsonReader::ProcessNumber(std::string_view text) {
+void JsonReader::ProcessNumber(std::string_view text, bool fraction) {
     unsigned_ = false;
-    bool fraction = false;
-    for (char c : text) {
-        if (c == '.' || c == 'e' || c == 'E') {
-            fraction = true;
-            break;
-        }
-    }
     if (fraction) {
         double d;
         if (NumberText::ParseDouble(text, d)) {
@@ -542,7 +595,7 @@ bool JsonReader::ReadValue() {
         case '{':
             return Open(false);
         case kNumber:
-            ProcessNumber(std::string_view(num_, num_len_));
+            ProcessNumber(std::string_view(num_, num_len_), num_fraction_);
             break;
         case kTrue:
             token_ = JsonToken::Boolean;
@@ -711,15 +764,14 @@ JTokenPtr JsonReader::BuildValue(std::size_t depth) {
     JTokenPtr t;
     switch (cur_) {
         case '"':
-            ScanString();
-            t = JString::New(str_);
+            t = JString::New(std::string(ScanStringView()));
             break;
         case '[':
             return BuildArray(depth);
         case '{':
             return BuildObject(depth);
         case kNumber:
-            ProcessNumber(std::string_view(num_, num_len_));
+            ProcessNumber(std::string_view(num_, num_len_), num_fraction_);
             switch (token_) {
                 case JsonToken::Int:
                     t = JInt::New(IntValue());
@@ -789,11 +841,10 @@ JTokenPtr JsonReader::BuildObject(std::size_t depth) {
     if (cur_ != '}') {
         for (;;) {
             if (cur_ != '"') FailToken();
-            ScanString();
+            std::string name(ScanStringView());
             Next(false);
             if (cur_ != ':') FailToken();
             Next(false);
-            std::string name = str_;
             JTokenPtr value = BuildValue(depth + 1);
             members_.emplace_back(std::move(name), std::move(value));
             if (cur_ == ',') {
@@ -812,6 +863,16 @@ JTokenPtr JsonReader::BuildObject(std::size_t depth) {
 
 JTokenPtr JToken::Parse(std::string_view json) {
     JsonReader r(JsonReader::ViewTag{}, json);
+    // The builder's scratch stacks keep their capacity from one document to the next.
+    thread_local JsonReader::Scratch scratch;
+    struct Lend {
+        JsonReader& r;
+        explicit Lend(JsonReader& reader) : r(reader) { r.SwapScratch(scratch); }
+        ~Lend() {
+            r.SwapScratch(scratch);
+            scratch.Clear();
+        }
+    } lend(r);
     return r.BuildDocument();
 }
 

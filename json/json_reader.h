@@ -123,14 +123,19 @@ private:
 
     void Load();
     bool Lex();
+    void SkipSpaces();
     void LexNumber();
     void LexKeyword(const char* rest);
     void SkipComment();
+    void SkipPlain();
     void ScanString();
+    std::string_view ScanStringView();
+    void ScanStringRest();
     [[noreturn]] void FailAt(const char* p) const;
     [[noreturn]] void FailToken() const;
     [[noreturn]] static void FailNotProper();
-    void ProcessNumber(std::string_view text);
+    /// The value of a number's text; `fraction` when it has a fraction or an exponent.
+    void ProcessNumber(std::string_view text, bool fraction);
 
     bool Advance();
     bool Complete();
@@ -157,6 +162,7 @@ private:
     char quote_ = '"';  // the quote that opened the current string token
     const char* num_ = nullptr;
     std::size_t num_len_ = 0;
+    bool num_fraction_ = false;  // the number has a fraction or an exponent
 
     State state_ = State::Text;
     std::vector<uint8_t> stack_;  // 1 = array, 0 = object
@@ -169,6 +175,25 @@ private:
     bool unsigned_ = false;
 
     // Scratch stacks of the tree builder (JToken::ParseToken).
+    struct Scratch {
+        std::vector<JTokenPtr> items;
+        std::vector<std::pair<std::string, JTokenPtr>> members;
+        std::vector<uint32_t> table;
+        /// Empties the stacks; gives the memory back after a very large document.
+        void Clear() {
+            items.clear();
+            members.clear();
+            if (items.capacity() > kKeep) std::vector<JTokenPtr>().swap(items);
+            if (members.capacity() > kKeep) decltype(members)().swap(members);
+            if (table.capacity() > kKeep) std::vector<uint32_t>().swap(table);
+        }
+        static constexpr std::size_t kKeep = 1 << 16;
+    };
+    void SwapScratch(Scratch& s) {
+        items_.swap(s.items);
+        members_.swap(s.members);
+        table_.swap(s.table);
+    }
     std::vector<JTokenPtr> items_;
     std::vector<std::pair<std::string, JTokenPtr>> members_;
     std::vector<uint32_t> table_;

@@ -41,10 +41,12 @@ std::string_view JTypeName(JType type) {
 namespace {
 
 // Freed blocks of tokens and of small container storage, by size class (16-byte steps up to
-// 512 bytes), kept per thread up to 4 MB a class; anything beyond goes back to the heap. A
-// block freed on another thread than the one that made it joins that thread's cache. The lists
-// run through the free blocks themselves, so the fast paths touch only plain thread-local data.
-constexpr std::size_t kClasses = 32;
+// 512 bytes, then 1, 2 and 4 KB for the member storage of large objects), kept per thread up to
+// 4 MB a class; anything beyond goes back to the heap. A block freed on another thread than the
+// one that made it joins that thread's cache. The lists run through the free blocks themselves,
+// so the fast paths touch only plain thread-local data.
+constexpr std::size_t kStepClasses = 32;
+constexpr std::size_t kClasses = kStepClasses + 3;
 constexpr std::size_t kClassBytes = 4 << 20;
 
 struct FreeBlock {
@@ -56,12 +58,22 @@ constinit thread_local uint32_t t_count[kClasses] = {};
 // 0: no block cached yet; 1: caching (the thread-exit cleanup is registered); 2: thread exiting.
 constinit thread_local uint8_t t_state = 0;
 
+/// The class of a block size; kClasses for sizes beyond the cached ones.
+std::size_t ClassOf(std::size_t size) {
+    if (size <= kStepClasses * 16) return size == 0 ? 0 : (size + 15) / 16 - 1;
+    if (size <= 1024) return kStepClasses;
+    if (size <= 2048) return kStepClasses + 1;
+    if (size <= 4096) return kStepClasses + 2;
+    return kClasses;
+}
+std::size_t ClassSize(std::size_t c) {
+    return c < kStepClasses ? (c + 1) * 16 : std::size_t(1024) << (c - kStepClasses);
+}
+
 /// Blocks are always allocated at their class's full size, so any block can join a cache.
 std::size_t Rounded(std::size_t size) {
-    return size == 0 ? 16 : (size + 15) / 16 * 16;
-}
-std::size_t ClassOf(std::size_t size) {
-    return size == 0 ? 0 : (size + 15) / 16 - 1;
+    std::size_t c = ClassOf(size);
+    return c < kClasses ? ClassSize(c) : (size + 15) / 16 * 16;
 }
 
 void* Allocate(std::size_t size) {
@@ -109,7 +121,7 @@ void* TakeBlock(std::size_t size) {
 void GiveBlock(void* p, std::size_t size) noexcept {
     if (!p) return;
     std::size_t c = ClassOf(size);
-    if (c < kClasses && t_count[c] < kClassBytes / ((c + 1) * 16)) {
+    if (c < kClasses && t_count[c] < kClassBytes / ClassSize(c)) {
         if (t_state == 0) StartCaching();
         if (t_state == 1) {
             auto* b = static_cast<FreeBlock*>(p);
@@ -555,8 +567,18 @@ uint32_t JObject::Hash(std::string_view s) {
         p += 8;
         n -= 8;
     }
+    // The last 0..7 bytes in at most two loads (they may overlap: the length is in the seed).
     uint64_t w = 0;
-    std::memcpy(&w, p, n);
+    if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        w = (uint64_t(a) << 32) | b;
+    } else if (n > 0) {
+        w = (uint64_t(static_cast<unsigned char>(p[0])) << 16) |
+            (uint64_t(static_cast<unsigned char>(p[n / 2])) << 8) |
+            static_cast<unsigned char>(p[n - 1]);
+    }
     h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 29;
     return static_cast<uint32_t>(h);
