@@ -184,8 +184,9 @@ bool Canvas::HasContent() const {
 Bounds Canvas::worldBounds() const {
     Bounds b;
     bool first = true;
-    for (Graphic* g : graphics_) {
-        if (!g->mesh() || g->mesh()->vertexCount() == 0) continue;
+    for (const Ref<Graphic>& ref : graphics_) {
+        Graphic* g = ref.Get();
+        if (!g || !g->mesh() || g->mesh()->vertexCount() == 0) continue;
         const Bounds gb = g->mesh()->bounds().Transformed(g->transform().localToWorldMatrix());
         if (first)
             b = gb;
@@ -200,8 +201,9 @@ Bounds Canvas::worldBounds() const {
 void Canvas::Collect(DrawSink& sink) {
     // Nested canvases without their own sort draw at this canvas's sort.
     sortingOrder = sortingOrderEffective();
-    for (Graphic* g : graphics_) {
-        if (!g->isActiveAndEnabled() || !g->mesh() || g->mesh()->vertexCount() == 0) continue;
+    for (const Ref<Graphic>& ref : graphics_) {
+        Graphic* g = ref.Get();
+        if (!g || !g->isActiveAndEnabled() || !g->mesh() || g->mesh()->vertexCount() == 0) continue;
         if (g->inheritedAlpha() <= 0.0f) continue;
         sink.Add(g->mesh(), 0, g->material(), g->transform().localToWorldMatrix(),
                  g->mainTexture());
@@ -244,6 +246,7 @@ UISystem::Node& UISystem::NodeFor(SceneObject& o) {
         n.group = o.GetComponent<CanvasGroup>();
         n.graphic = o.GetComponent<Graphic>();
         n.layout = o.GetComponent<ILayoutController>();
+        n.layoutComponent = dynamic_cast<Component*>(n.layout);
         n.mask = o.GetComponent<RectMask2D>();
     }
     n.seen = st.frame;
@@ -260,12 +263,12 @@ void UISystem::Walk(Transform& t, const Matrix4x4& parentToWorld, const Rect* pa
     if (!o.activeInHierarchy()) return;
     auto& st = State();
     Node& n = NodeFor(o);
-    if (n.canvas && n.canvas->isActiveAndEnabled()) {
-        canvas = n.canvas;
+    if (Canvas* c = n.canvas.Get(); c && c->isActiveAndEnabled()) {
+        canvas = c;
         canvas->graphics_.clear();
     }
-    if (n.group && n.group->isActiveAndEnabled())
-        alpha = n.group->ignoreParentGroups ? n.group->alpha : alpha * n.group->alpha;
+    if (CanvasGroup* g = n.group.Get(); g && g->isActiveAndEnabled())
+        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
     RectTransform* rt = n.rect;
     Rect rect;
     if (rt) {
@@ -291,14 +294,12 @@ void UISystem::Walk(Transform& t, const Matrix4x4& parentToWorld, const Rect* pa
             rt->NotifyDimensionsChanged();
             rect = rt->rect();
         }
-        if (n.layout) {
-            auto* c = dynamic_cast<Component*>(n.layout);
-            if (!c || c->isActiveAndEnabled()) n.layout->SetLayout();
-        }
+        if (Component* c = n.layoutComponent.Get(); c && n.layout && c->isActiveAndEnabled())
+            n.layout->SetLayout();
     }
     const Matrix4x4 toWorld =
         parentToWorld * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
-    if (rt && n.mask && n.mask->isActiveAndEnabled()) {
+    if (RectMask2D* m = n.mask.Get(); rt && m && m->isActiveAndEnabled()) {
         // The mask's rect in the root's space, cut by the masks above.
         const Matrix4x4 toRoot = cx.worldToRoot * toWorld;
         const Vector3 a = toRoot.MultiplyPoint3x4(Vector3(rect.xMin(), rect.yMin(), 0)),
@@ -314,7 +315,7 @@ void UISystem::Walk(Transform& t, const Matrix4x4& parentToWorld, const Rect* pa
         clip.on = true;
         clip.rect = r;
     }
-    if (Graphic* g = n.graphic; g && canvas && rt && g->isActiveAndEnabled()) {
+    if (Graphic* g = n.graphic.Get(); g && canvas && rt && g->isActiveAndEnabled()) {
         g->depth_ = st.depth++;
         canvas->graphics_.push_back(g);
         Rect local;

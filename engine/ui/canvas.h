@@ -66,7 +66,8 @@ public:
     int sortingOrderEffective() const;
 
     /// The graphics this canvas draws, in drawing order, as of the last rebuild.
-    const std::vector<Graphic*>& graphics() const { return graphics_; }
+    /// Held by handle: one destroyed since reads null.
+    const std::vector<Ref<Graphic>>& graphics() const { return graphics_; }
 
     /// Every enabled canvas, in the order they were enabled.
     static const std::vector<Canvas*>& allCanvases();
@@ -87,7 +88,7 @@ protected:
 
 private:
     friend class UISystem;
-    std::vector<Graphic*> graphics_;
+    std::vector<Ref<Graphic>> graphics_;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
@@ -130,12 +131,14 @@ public:
         std::uint64_t epoch = 0;
         std::size_t componentCount = 0;
         std::uint32_t seen = 0;
-        RectTransform* rect = nullptr;
-        Canvas* canvas = nullptr;
-        CanvasGroup* group = nullptr;
-        Graphic* graphic = nullptr;
-        ILayoutController* layout = nullptr;
-        RectMask2D* mask = nullptr;
+        // Handles: a component destroyed between two walks reads null, never freed memory.
+        RectTransform* rect = nullptr;  // lives as long as its object
+        Ref<Canvas> canvas;
+        Ref<CanvasGroup> group;
+        Ref<Graphic> graphic;
+        Ref<Component> layoutComponent;
+        ILayoutController* layout = nullptr;  // valid while layoutComponent is
+        Ref<RectMask2D> mask;
         bool hasSize = false;
         Vector2 size;
     };

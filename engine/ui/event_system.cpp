@@ -79,8 +79,9 @@ void EventSystem::RaycastAll(const PointerEventData& e, std::vector<RaycastResul
         const std::size_t rootIndex =
             std::size_t(std::find(canvases.begin(), canvases.end(), root) - canvases.begin());
         const Camera* cam = c->eventCamera();
-        for (Graphic* g : c->graphics()) {
-            if (g->depth() < 0 || !g->Raycast(e.position, cam)) continue;
+        for (const Ref<Graphic>& ref : c->graphics()) {
+            Graphic* g = ref.Get();
+            if (!g || g->depth() < 0 || !g->Raycast(e.position, cam)) continue;
             RaycastResult r;
             r.graphic = g;
             r.gameObject = &g->sceneObject();

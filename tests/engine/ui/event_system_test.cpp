@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/world.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/selectable.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -197,6 +198,21 @@ TEST(EventSystem, UpperCanvasBlocksLowerAndGroupsCanLetThrough) {
     dialog->sceneObject().SetActive(false);
     f.Step();
     EXPECT_FALSE(Input::IsPointerOverBlockingUI());
+}
+
+TEST(EventSystem, DestroyedGraphicsAreNeitherHitNorKept) {
+    UIFrame f;
+    int clicks = 0;
+    Image* img = UIFrame::MakeImage("Button", *f.canvas, {0, 0}, {200, 100});
+    img->sceneObject().AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    f.Step();
+    // Destroyed after the rebuild listed it: the next frame's hit test must skip it.
+    Destroy(&img->sceneObject());
+    f.input->Tap({540, 960});
+    f.Step();
+    f.Step();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(f.canvas->graphics().empty());
 }
 
 TEST(Button, InteractableListenersAndSelection) {
