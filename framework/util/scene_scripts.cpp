@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
 #include "engine/reflect/reflect.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/instantiate.h"
 #include "framework/resources/u_resources.h"
 
@@ -57,6 +58,11 @@ void LoadPrefabOnCreate::Place(const Engine::SceneTemplate& prefab) {
     }
 }
 
+void StaticBatchThis::Start() {
+    Behaviour::Start();
+    Engine::Graphics::CombineForStaticBatching(sceneObject());
+}
+
 ENGINE_REFLECT(SceneScripts) {
     Engine::Class<AutoDestroy, Engine::Behaviour>("BraeUtility.AutoDestroy")
         .Field("delay", &AutoDestroy::delay)
@@ -69,6 +75,9 @@ ENGINE_REFLECT(SceneScripts) {
         .Field("Prefabs", &LoadPrefabOnCreate::Prefabs)
         .Field("PrefabsInRes", &LoadPrefabOnCreate::PrefabsInRes)
         .Field("_asParent", &LoadPrefabOnCreate::_asParent);
+    Engine::Class<StaticBatchThis, Engine::Behaviour>("BraeUtility.StaticBatchThis");
+    Engine::Class<CubeGizmos, Engine::Behaviour>("BraeUtility.CubeGizmos");
+    Engine::Class<SphereGizmos, Engine::Behaviour>("BraeUtility.SphereGizmos");
 }
 
 }  // namespace BraeUtility

@@ -1,6 +1,6 @@
 // Small engine scripts that scene data places: frame rate and sleep
-// settings, timed and immediate self-destruction, and templates instantiated
-// when an object is created.
+// settings, timed and immediate self-destruction, templates instantiated
+// when an object is created, static batching and layout markers.
 #pragma once
 
 #include <memory>
@@ -58,5 +58,15 @@ protected:
 private:
     void Place(const Engine::SceneTemplate& prefab);
 };
+
+/// Marks its object and descendants as static geometry at its first frame.
+class StaticBatchThis : public Engine::Behaviour {
+protected:
+    void Start() override;
+};
+
+/// Markers for whoever lays out scenes; nothing in the game reads them.
+class CubeGizmos : public Engine::Behaviour {};
+class SphereGizmos : public Engine::Behaviour {};
 
 }  // namespace BraeUtility
