@@ -304,6 +304,20 @@ void World::DeleteTree(SceneObject& root) {
         o->transform_->children_.clear();
         o->transform_->parent_ = nullptr;
     }
+    // An object destroyed during these steps left this tree at once but kept its parent link for
+    // transform maths; that parent is about to go, so the link goes with it.
+    std::vector<SceneObject*> sorted = doomed;
+    std::sort(sorted.begin(), sorted.end());
+    auto unlink = [&sorted](SceneObject* o) {
+        if (o == nullptr) return;
+        Transform*& parent = o->transform_->parent_;
+        if (parent != nullptr && std::binary_search(sorted.begin(), sorted.end(), parent->owner_))
+            parent = nullptr;
+    };
+    for (Pending& p : pending_)
+        unlink(p.object);
+    for (Pending* p : processing_)
+        unlink(p->object);
     for (SceneObject* o : doomed)
         delete o;
 }
@@ -313,6 +327,11 @@ void World::ProcessDestroys() {
     while (!pending_.empty()) {
         std::vector<Pending> batch;
         batch.swap(pending_);
+        // Kept where DeleteTree can see it; restored for a nested call (DestroyImmediate).
+        std::vector<Pending*> outer;
+        outer.swap(processing_);
+        for (Pending& p : batch)
+            processing_.push_back(&p);
         // First every disable step: a child may rescue itself here (back to its pool).
         for (Pending& p : batch) {
             if (p.object != nullptr) {
@@ -326,7 +345,9 @@ void World::ProcessDestroys() {
         // Then the destroy steps of what is still doomed, in the order Destroy was called.
         for (Pending& p : batch) {
             if (p.object != nullptr) {
-                DeleteTree(*p.object);
+                SceneObject* root = p.object;
+                p.object = nullptr;  // gone after this; later trees must not look at it
+                DeleteTree(*root);
             } else {
                 Component& c = *p.component;
                 Forget(c);
@@ -334,6 +355,7 @@ void World::ProcessDestroys() {
                 p.component.reset();
             }
         }
+        processing_.swap(outer);
     }
 }
 

@@ -100,6 +100,7 @@ private:
         std::unique_ptr<Component> component;
     };
     std::vector<Pending> pending_;
+    std::vector<Pending*> processing_;  // the batch ProcessDestroys is working on
 };
 
 }  // namespace Engine

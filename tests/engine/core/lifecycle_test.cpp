@@ -235,6 +235,40 @@ TEST(Lifecycle, ChildRescuesItselfInItsDisableStep) {
     EXPECT_TRUE(fx->isActiveAndEnabled());
 }
 
+TEST(Lifecycle, DestroyStepMayDestroyAChildOfAnotherDyingTree) {
+    // A manager destroying the pool it made while the pool's parent goes down in the same batch:
+    // the child leaves its parent at once, and its own steps must not touch the freed parent.
+    Headless h;
+    SceneObject* manager = SceneObject::Create("manager");
+    SceneObject* holder = SceneObject::Create("holder");
+    SceneObject* pool = SceneObject::Create("pool", holder->transform());
+    pool->AddComponent<Recorder>("pool");
+    Ref<SceneObject> poolRef(pool);
+    manager->AddComponent<Recorder>("manager")->onDestroy = [poolRef](Recorder&) {
+        if (poolRef) Destroy(poolRef.Get());
+    };
+    h.runner.Step();
+    Journal().clear();
+    Destroy(manager);
+    Destroy(holder);
+    h.runner.Step();
+    EXPECT_FALSE(poolRef.alive());
+    EXPECT_EQ(JournalOf("pool:OnD"), (Lines{"pool:OnDisable", "pool:OnDestroy"}));
+
+    // The same within one batch: a child destroyed before its parent reads its world pose in
+    // its destroy step, after the parent has gone.
+    SceneObject* page = SceneObject::Create("page");
+    SceneObject* item = SceneObject::Create("item", page->transform());
+    item->AddComponent<Recorder>("item")->onDestroy = [](Recorder& self) {
+        (void)self.transform().position();
+    };
+    h.runner.Step();
+    Destroy(page);
+    Destroy(item);
+    h.runner.Step();
+    EXPECT_EQ(JournalOf("item:OnDestroy").size(), 1u);
+}
+
 // A scene singleton: sets Ins when created, clears it when destroyed only if still itself.
 class Manager : public Behaviour {
 public:
