@@ -1,5 +1,5 @@
-// Every scene and template that ships must load cleanly; the list grows with the data. The data
-// that ships the game's own types is checked again by the game's tests, which link those types.
+// The shipped-data check itself. The shipped data names the game's types, so the game's test
+// program, which links them, runs the check over assets/ (tests/game/shipped_data_test.cpp).
 #include "engine/scene/scene_validation.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +10,6 @@
 namespace {
 
 using namespace Engine;
-
-TEST(ShippedData, EverySceneAndTemplateLoadsStrictly) {
-    SceneTest::SceneFixture fixture;
-    SceneValidationReport report =
-        ValidateShippedScenes(std::string(PARKING_SOURCE_DIR) + "/assets");
-    for (const std::string& p : report.problems)
-        ADD_FAILURE() << p;
-    RecordProperty("checked", report.checked);
-}
 
 TEST(ShippedData, TheCheckCatchesABadFile) {
     SceneTest::SceneFixture fixture;
