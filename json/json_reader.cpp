@@ -499,6 +499,11 @@ void JsonReader::ProcessNumber(std::string_view text, bool fraction) {
     std::size_t i = neg ? 1 : 0;
     uint64_t acc = 0;
     bool overflow = false;
+    if (text.size() - i <= 19) {
+        // Nineteen digits always fit in 64 bits.
+        for (; i < text.size(); ++i)
+            acc = acc * 10 + static_cast<uint64_t>(text[i] - '0');
+    }
     for (; i < text.size(); ++i) {
         uint64_t d = static_cast<uint64_t>(text[i] - '0');
         if (acc > (UINT64_MAX - d) / 10) {

@@ -25,6 +25,27 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscape;
 
+// Whether any of eight bytes needs an escape (the table's test, a word at a time).
+inline bool AnySpecial(const unsigned char* p) {
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    auto zero = [](uint64_t x) { return (x - ones) & ~x; };  // high bit set in a zero byte
+    uint64_t below = (w - ones * 0x20) & ~w;                 // ... in a byte below 32
+    return ((w | below | zero(w ^ (ones * 0x7F)) | zero(w ^ (ones * '"')) |
+             zero(w ^ (ones * '\\'))) &
+            highs) != 0;
+}
+
+// The end of the run of bytes from p that need no escape.
+inline const unsigned char* PlainRun(const unsigned char* p, const unsigned char* end) {
+    while (end - p >= 8 && !AnySpecial(p))
+        p += 8;
+    while (p < end && !kEscape.special[*p])
+        ++p;
+    return p;
+}
+
 constexpr char kHex[] = "0123456789ABCDEF";
 
 template <class Out>
@@ -46,8 +67,7 @@ void AppendQuoted(Out& out, std::string_view str) {
     const auto* end = p + str.size();
     while (p < end) {
         const unsigned char* run = p;
-        while (p < end && !kEscape.special[*p])
-            ++p;
+        p = PlainRun(p, end);
         if (p != run)
             out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
         if (p >= end) break;
@@ -368,13 +388,12 @@ public:
 
     /// [","] "name": in one go for the usual plain names.
     void MemberName(std::string_view name, bool comma) {
-        for (unsigned char c : name) {
-            if (kEscape.special[c]) {
-                if (comma) push_back(',');
-                AppendQuoted(*this, name);
-                push_back(':');
-                return;
-            }
+        const auto* begin = reinterpret_cast<const unsigned char*>(name.data());
+        if (PlainRun(begin, begin + name.size()) != begin + name.size()) {
+            if (comma) push_back(',');
+            AppendQuoted(*this, name);
+            push_back(':');
+            return;
         }
         if (static_cast<std::size_t>(end_ - p_) < name.size() + 4) Grow(name.size() + 4);
         if (comma) *p_++ = ',';
@@ -405,6 +424,26 @@ private:
 
 void AppendCompact(const JToken& t, Sink& out);
 
+// Walks a few tokens ahead of a container's loop and starts fetching them: the writer spends
+// much of its time waiting for tokens that are no longer in the cache.
+template <class It>
+class Lookahead {
+public:
+    static constexpr int kDistance = 4;
+    Lookahead(It it, It end) : it_(it), end_(end) {
+        for (int i = 0; i < kDistance && it_ != end_; ++i, ++it_)
+            __builtin_prefetch((*it_).get());
+    }
+    void Next() {
+        if (it_ == end_) return;
+        __builtin_prefetch((*it_).get());
+        ++it_;
+    }
+
+private:
+    It it_, end_;
+};
+
 }  // namespace
 
 uint8_t JsonWriter::NumberKindOf(const JToken& t) {
@@ -417,9 +456,12 @@ void AppendCompact(const JToken& t, Sink& out) {
     char buf[kNumberMax];
     switch (t.Type()) {
         case JType::Object: {
+            const auto& o = static_cast<const JObject&>(t);
             out.push_back('{');
             bool first = true;
-            for (const JTokenPtr& m : static_cast<const JObject&>(t)) {
+            Lookahead ahead(o.begin(), o.end());
+            for (const JTokenPtr& m : o) {
+                ahead.Next();
                 out.MemberName(m->Name(), !first);
                 first = false;
                 AppendCompact(*m, out);
@@ -428,9 +470,12 @@ void AppendCompact(const JToken& t, Sink& out) {
             return;
         }
         case JType::Array: {
+            const auto& a = static_cast<const JArray&>(t);
             out.push_back('[');
             bool first = true;
-            for (const JTokenPtr& item : static_cast<const JArray&>(t)) {
+            Lookahead ahead(a.begin(), a.end());
+            for (const JTokenPtr& item : a) {
+                ahead.Next();
                 if (!first) out.push_back(',');
                 first = false;
                 AppendCompact(*item, out);

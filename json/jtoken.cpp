@@ -112,6 +112,9 @@ void* TakeBlock(std::size_t size) {
         if (FreeBlock* b = t_free[c]) {
             t_free[c] = b->next;
             --t_count[c];
+            // The next block of the list is likely cold: start fetching it now, so that the
+            // next allocation of this size does not wait for it.
+            if (b->next) __builtin_prefetch(b->next, 1);
             return b;
         }
     }

@@ -146,6 +146,7 @@ TEST(JsonParse, NumberTable) {
         {"9223372036854775808", Cls::Double, 9223372036854775808.0},
         {"18446744073709551615", Cls::Double, 18446744073709551615.0},
         {"18446744073709551616", Cls::Int, 0},
+        {"9999999999999999999", Cls::Double, 9999999999999999999.0},
         {"99999999999999999999", Cls::Int, 0},
         {"12.99", Cls::Float, double(12.99f)},
         {"1.0", Cls::Float, 1},
@@ -171,6 +172,58 @@ TEST(JsonParse, NumberTable) {
     }
     // A fraction reads as a float, so a double reader sees the float widened.
     EXPECT_EQ(JToken::Parse("[12.99]")->Get("0")->AsDouble(), 12.989999771118164);
+}
+
+// Plain text and runs of spaces are scanned a word at a time: whatever ends a run (a quote, an
+// escape, a UTF-8 sequence, an ill-formed byte, other white space) must count wherever it falls
+// in the word, for names and values, in trees and in pulled tokens alike.
+TEST(JsonParse, StringsAndSpacesAtEveryOffset) {
+    const std::string kBad = "\xEF\xBF\xBD";  // U+FFFD
+    struct Case {
+        std::string json;
+        std::string value;
+    } cases[] = {
+        {"\\n", "\n"},
+        {"\\\"", "\""},
+        {"\\u00e9", "\xC3\xA9"},
+        {"'", "'"},
+        {"\xC3\xA9", "\xC3\xA9"},
+        {"\xE4\xB8\xAD", "\xE4\xB8\xAD"},
+        {"\xEF\xBF\xBD", kBad},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"\xFF", kBad},
+        {"\xC3!", kBad + "!"},
+        {"\xE4\xB8", kBad},
+        {"\xE0\x80\x80", kBad + kBad + kBad},  // overlong
+        {"\xED\xA0\x80", kBad + kBad + kBad},  // a surrogate's bytes
+    };
+    for (const auto& c : cases) {
+        for (std::size_t at = 0; at <= 17; ++at) {
+            std::string head(at, 'a'), tail(17 - at, 'b');
+            std::string str = "\"" + head + c.json + tail + "\"";
+            std::string value = head + c.value + tail;
+            std::string text = "{" + str + ":" + str + "}";
+            JObjectPtr o = JObject::Parse(text);
+            ASSERT_TRUE(o) << text;
+            EXPECT_EQ(o->Keys(), std::vector<std::string>{value}) << text;
+            EXPECT_EQ(o->Get(value)->OptString(), value) << text;
+
+            JsonReader r{text};
+            ASSERT_TRUE(r.Read() && r.Read());
+            EXPECT_EQ(r.StringValue(), value) << text;
+            ASSERT_TRUE(r.Read());
+            EXPECT_EQ(r.StringValue(), value) << text;
+        }
+    }
+    for (std::size_t n = 0; n <= 17; ++n) {
+        for (const std::string& gap :
+             {std::string(n, ' '), std::string(n, ' ') + "\t\n" + std::string(n, ' ')}) {
+            std::string text = "[" + gap + "1" + gap + "," + gap + "\"x\"" + gap + "," + gap + "{" +
+                               gap + "\"k\"" + gap + ":" + gap + "true" + gap + "}" + gap + "]" +
+                               gap;
+            EXPECT_EQ(Outcome(text), "Array [1,\"x\",{\"k\":true}]") << n;
+        }
+    }
 }
 
 TEST(JsonParse, EntryPointsByKind) {

@@ -62,6 +62,39 @@ TEST(JsonWriter, Escaping) {
     EXPECT_EQ(JToken::Parse("[\"\\uDFFF\\uD800\"]")->ToString(), "[\"\\uDFFF\\uD800\"]");
 }
 
+// Long texts are checked a word at a time: a byte that needs an escape must be found wherever
+// it falls in the word, in values and member names alike; its neighbours need none.
+TEST(JsonWriter, EscapesAtEveryOffset) {
+    struct Case {
+        std::string raw;
+        const char* json;
+    } cases[] = {
+        {std::string(1, '\0'), "\\u0000"},
+        {"\x1F", "\\u001F"},
+        {"\x7F", "\\u007F"},
+        {"\"", "\\\""},
+        {"\\", "\\\\"},
+        {"\xC3\xA9", "\\u00E9"},
+        {"\xFF", "\\uFFFD"},
+        {" ", " "},
+        {"!", "!"},
+        {"#", "#"},
+        {"[", "["},
+        {"]", "]"},
+        {"~", "~"},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t at = 0; at <= 17; ++at) {
+            std::string head(at, 'a'), tail(17 - at, 'b');
+            std::string raw = head + c.raw + tail;
+            std::string json = "\"" + head + c.json + tail + "\"";
+            JObjectPtr o = JObject::New();
+            o->Set(raw, raw);
+            EXPECT_EQ(o->ToString(), "{" + json + ":" + json + "}") << c.json << " at " << at;
+        }
+    }
+}
+
 TEST(JsonWriter, NumberTexts) {
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
