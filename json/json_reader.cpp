@@ -748,6 +748,28 @@ JTokenPtr JToken::ParseToken(JsonReader& r) {
 // Reads the next input token after a consumed one; the input may only end right after the
 // document's closing bracket.
 void JsonReader::Next(bool closesDocument) {
+    // Most tokens are punctuation or a string that follows the last token at once or after one
+    // space: take those here, the rest through the full lexer.
+    if (end_ - p_ >= 2) {
+        if (*p_ == ' ') ++p_;
+        switch (*p_) {
+            case ',':
+            case ':':
+            case '[':
+            case ']':
+            case '{':
+            case '}':
+                cur_ = *p_++;
+                return;
+            case '"':
+                ++p_;
+                quote_ = '"';
+                cur_ = '"';
+                return;
+            default:
+                break;
+        }
+    }
     if (!Lex()) {
         Close();
         if (!closesDocument) FailNotProper();
