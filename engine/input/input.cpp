@@ -205,6 +205,8 @@ struct Module {
     InputState state;
     std::unique_ptr<InputSource> source;
     std::function<bool()> blockingUI;
+    bool textInput = false;
+    Rect textInputRect;
 };
 
 Module& M() {
@@ -292,8 +294,29 @@ void Pump() {
 }
 
 std::unique_ptr<InputSource> SetSource(std::unique_ptr<InputSource> s) {
-    std::swap(M().source, s);
+    Module& m = M();
+    std::swap(m.source, s);
+    // The source going away stops taking text; the new one starts if a field is being edited.
+    if (s && m.textInput) s->SetTextInput(false, Rect());
+    if (m.source && m.textInput) m.source->SetTextInput(true, m.textInputRect);
     return s;
+}
+
+void SetTextInputActive(bool active, Rect rect) {
+    Module& m = M();
+    if (!active) rect = Rect();
+    if (m.textInput == active && m.textInputRect == rect) return;
+    m.textInput = active;
+    m.textInputRect = rect;
+    if (m.source) m.source->SetTextInput(active, rect);
+}
+
+bool textInputActive() {
+    return M().textInput;
+}
+
+Rect textInputRect() {
+    return M().textInputRect;
 }
 
 InputSource* source() {
@@ -309,6 +332,8 @@ void Reset() {
     m.source.reset();
     m.state = InputState{};
     m.blockingUI = nullptr;
+    m.textInput = false;
+    m.textInputRect = Rect();
 }
 
 ScriptedInput* SetScripted() {

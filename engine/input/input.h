@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/math/rect.h"
 #include "engine/core/math/vector2.h"
 #include "engine/input/key_code.h"
 
@@ -61,6 +62,13 @@ public:
     virtual ~InputSource() = default;
     /// Feeds the events that arrived since the last frame.
     virtual void Pump(InputState& state) = 0;
+    /// Text input switched on (with the input method) or off. `rect` is the edited text's rect
+    /// in screen pixels, origin at the bottom left, for placing the input method's candidate
+    /// window. Sources that take no text ignore it.
+    virtual void SetTextInput(bool active, const Rect& rect) {
+        (void)active;
+        (void)rect;
+    }
 };
 
 namespace Input {
@@ -96,6 +104,13 @@ float GetAxis(std::string_view name);
 const std::string& inputString();
 /// The text an input method is composing now.
 const std::string& compositionString();
+/// Switches text input on while a text field is edited, and off after: the source hears of it
+/// only when the state or the rect changes, and a newly installed source is told the current
+/// state. `rect` is the field in screen pixels (origin bottom left), where the input method
+/// places its candidate window.
+void SetTextInputActive(bool active, Rect rect = {});
+bool textInputActive();
+Rect textInputRect();
 
 // --- UI ---------------------------------------------------------------------------------------
 /// Whether the pointer is over a UI element that blocks ray casts. The UI event system installs

@@ -41,6 +41,16 @@ public:
     std::size_t pendingFrames() const { return frames_.size(); }
     void Pump(InputState& state) override;
 
+    /// Every text-input switch the source was told of, in order (tests read them).
+    struct TextInputCall {
+        bool active = false;
+        Rect rect;
+    };
+    const std::vector<TextInputCall>& textInputCalls() const { return textInputCalls_; }
+    void SetTextInput(bool active, const Rect& rect) override {
+        textInputCalls_.push_back({active, rect});
+    }
+
 private:
     struct Event {
         enum class Kind { PointerDown, PointerMove, PointerUp, Key, Text, Composition } kind;
@@ -51,6 +61,7 @@ private:
     };
     std::vector<Event>& Back();
     std::deque<std::vector<Event>> frames_;
+    std::vector<TextInputCall> textInputCalls_;
 };
 
 namespace Input {

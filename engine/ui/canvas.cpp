@@ -181,6 +181,14 @@ bool Canvas::HasContent() const {
     return !graphics_.empty();
 }
 
+bool Canvas::IsScreenOverlay() const {
+    // A world canvas lies in world units even without a camera for its events.
+    const Canvas* root = this;
+    while (const Canvas* p = root->parentCanvas())
+        root = p;
+    return root->renderMode != RenderMode::WorldSpace && isOverlay();
+}
+
 Bounds Canvas::worldBounds() const {
     Bounds b;
     bool first = true;
@@ -199,8 +207,6 @@ Bounds Canvas::worldBounds() const {
 }
 
 void Canvas::Collect(DrawSink& sink) {
-    // Nested canvases without their own sort draw at this canvas's sort.
-    sortingOrder = sortingOrderEffective();
     for (const Ref<Graphic>& ref : graphics_) {
         Graphic* g = ref.Get();
         if (!g || !g->isActiveAndEnabled() || !g->mesh() || g->mesh()->vertexCount() == 0) continue;
@@ -264,6 +270,12 @@ void UISystem::Walk(Transform& t, const Matrix4x4& parentToWorld, const Rect* pa
     auto& st = State();
     Node& n = NodeFor(o);
     if (Canvas* c = n.canvas.Get(); c && c->isActiveAndEnabled()) {
+        if (canvas && c != canvas && !c->overrideSorting) {
+            // A nested canvas without its own sort draws at its parent's: the draw list reads
+            // the renderer's layer and order before it collects.
+            c->sortingLayerName = canvas->sortingLayerName;
+            c->sortingOrder = canvas->sortingOrder;
+        }
         canvas = c;
         canvas->graphics_.clear();
     }

@@ -4,6 +4,10 @@
 // so that its rect covers the camera's view; in world space where its transform says. Without a
 // camera a camera-mode canvas behaves as an overlay.
 //
+// Drawing: overlay canvases (and camera canvases without a camera) are screen overlays, drawn by
+// no camera in the render front end's last pass, whose units are the pixels their root is placed
+// in; camera and world canvases are drawn by the cameras that see them.
+//
 // Sorting: a root canvas draws at its sorting layer and order; a nested canvas inherits them
 // unless it overrides sorting. Overlay canvases lie above every camera canvas. Within one sort,
 // later graphics in the hierarchy lie above earlier ones.
@@ -76,6 +80,7 @@ public:
 
     // --- renderer --------------------------------------------------------------------------------
     bool HasContent() const override;
+    bool IsScreenOverlay() const override;
     Bounds worldBounds() const override;
     void Collect(DrawSink& sink) override;
 

@@ -1,6 +1,11 @@
 #include "engine/ui/input_field.h"
 
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/ui/text.h"
 
 namespace Engine::UI {
@@ -75,13 +80,32 @@ void InputField::UpdateLabel() {
 void InputField::ActivateInputField() {
     if (!IsInteractable() || focused_) return;
     focused_ = true;
-    Select();
+    Select();  // the field edited before ends here, switching text input off
+    PlaceTextInput();
 }
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    Input::SetTextInputActive(false);
     onEndEdit.Invoke(text_);
+}
+
+Rect InputField::screenRect() {
+    RectTransform* rt = sceneObject().rectTransform();
+    if (!rt) return Rect();
+    Canvas* canvas = GetComponentInParent<Canvas>();
+    const Camera* camera = canvas ? canvas->eventCamera() : nullptr;
+    Vector2 lo(1e30f, 1e30f), hi(-1e30f, -1e30f);
+    for (const Vector3& w : RectLayout::WorldCorners(*rt)) {
+        const Vector2 p = RectLayout::WorldToScreenPoint(camera, w);
+        lo = Vector2::Min(lo, p), hi = Vector2::Max(hi, p);
+    }
+    return Rect::MinMax(lo.x, lo.y, hi.x, hi.y);
+}
+
+void InputField::PlaceTextInput() {
+    Input::SetTextInputActive(true, screenRect());
 }
 
 void InputField::OnPointerClick(PointerEventData&) {
@@ -100,12 +124,14 @@ void InputField::OnEnable() {
 
 void InputField::OnDisable() {
     Selectable::OnDisable();
+    if (focused_) Input::SetTextInputActive(false);
     focused_ = false;
 }
 
 void InputField::Update() {
     Selectable::Update();
     if (!focused_) return;
+    PlaceTextInput();  // the field may have moved (a scroll, a keyboard inset)
     std::string next = text_;
     if (Input::GetKeyDown(KeyCode::Backspace) && !next.empty()) {
         const auto starts = CodePointStarts(next);

@@ -1,8 +1,10 @@
 // Input fields: a line (or lines) of text typed by the player. A click selects and activates
 // the field; while it is being edited it takes the frame's committed text (keyboard or input
 // method), Backspace removes the last character, and Return ends a single-line edit (as does
-// selecting something else). The text component shows the text, or one `asteriskChar` per
-// character for passwords; the placeholder shows while the text is empty.
+// selecting something else). While the field is edited the platform's text input is on, with
+// the field's screen rect given for the input method's candidate window (kept up to date as
+// the field moves); it goes off when the edit ends. The text component shows the text, or one
+// `asteriskChar` per character for passwords; the placeholder shows while the text is empty.
 #pragma once
 
 #include <string>
@@ -51,6 +53,10 @@ protected:
 private:
     void Set(std::string t, bool notify);
     void UpdateLabel();
+    /// Tells the input module where the field is on the screen (text input on).
+    void PlaceTextInput();
+    /// The field's rect in screen pixels (origin bottom left).
+    Rect screenRect();
     std::string text_;
     bool focused_ = false;
 };

@@ -10,7 +10,25 @@ namespace Engine {
 
 class SdlWindow::EventPump final : public InputSource {
 public:
-    explicit EventPump(SdlWindow& window) : window_(window) { UpdateSizes(); }
+    explicit EventPump(SdlWindow& window) : window_(window) {
+        UpdateSizes();
+        // Text (and the input method) only while a field is being edited.
+        SDL_StopTextInput();
+    }
+    ~EventPump() override {
+        if (textInput_) SDL_StopTextInput();
+    }
+
+    void SetTextInput(bool active, const Rect& rect) override {
+        textInput_ = active;
+        textRect_ = rect;
+        if (!active) {
+            SDL_StopTextInput();
+            return;
+        }
+        PlaceTextInputRect();
+        if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+    }
 
     void Pump(InputState& state) override {
         SDL_Event e;
@@ -35,9 +53,27 @@ private:
         SDL_GL_GetDrawableSize(window_.window_, &dw, &dh);
         mapper_.SetSizes(ww, wh, dw, dh);
         Screen::SetSize(dw, dh);
+        windowW_ = ww > 0 ? ww : 1, windowH_ = wh > 0 ? wh : 1;
+        drawableW_ = dw > 0 ? dw : 1, drawableH_ = dh > 0 ? dh : 1;
+        if (textInput_) PlaceTextInputRect();
+    }
+    // The candidate window goes by the field's rect, which SDL takes in window units from the
+    // top left; ours is in drawable pixels from the bottom left.
+    void PlaceTextInputRect() {
+        const float sx = float(windowW_) / float(drawableW_),
+                    sy = float(windowH_) / float(drawableH_);
+        SDL_Rect r;
+        r.x = int(textRect_.x * sx);
+        r.y = int((float(drawableH_) - textRect_.y - textRect_.height) * sy);
+        r.w = int(textRect_.width * sx);
+        r.h = int(textRect_.height * sy);
+        SDL_SetTextInputRect(&r);
     }
     SdlWindow& window_;
     SdlInputMapper mapper_;
+    bool textInput_ = false;
+    Rect textRect_;
+    int windowW_ = 1, windowH_ = 1, drawableW_ = 1, drawableH_ = 1;
 };
 
 SdlWindow::SdlWindow(const Options& options) {
