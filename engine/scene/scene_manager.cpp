@@ -30,8 +30,17 @@ std::filesystem::path SceneManager::sceneFolder() const {
     return folder_.empty() ? DataPaths::AssetsPath() / "Scenes" : folder_;
 }
 
+std::optional<std::string> SceneManager::FromSource(std::string_view name) const {
+    if (!sceneSource_) return std::nullopt;
+    return sceneSource_(name);
+}
+
 bool SceneManager::CanLoad(std::string_view name) const {
     if (!PathSafety::IsSafeFileName(std::string(name) + ".json")) return false;
+    return FromSource(name) || InFolder(name);
+}
+
+bool SceneManager::InFolder(std::string_view name) const {
     std::error_code ec;
     return std::filesystem::is_regular_file(sceneFolder() / (std::string(name) + ".json"), ec);
 }
@@ -81,12 +90,19 @@ void SceneManager::Fail(SceneLoadOperation& op, const std::string& error) {
 
 void SceneManager::Build(SceneLoadOperation& op) {
     op.built_ = true;
-    if (!CanLoad(op.name_)) return Fail(op, "no such scene");
+    if (!PathSafety::IsSafeFileName(op.name_ + ".json")) return Fail(op, "no such scene");
     try {
-        std::string text = FileSystem::ReadAllText(sceneFolder() / (op.name_ + ".json"));
-        SceneData data = SceneData::FromText(text, op.name_);
+        // Text from the scene source is downloaded content: checked as patched data.
+        std::optional<std::string> text = FromSource(op.name_);
+        DataSource source = DataSource::Patched;
+        if (!text) {
+            if (!InFolder(op.name_)) return Fail(op, "no such scene");
+            text = FileSystem::ReadAllText(sceneFolder() / (op.name_ + ".json"));
+            source = source_;
+        }
+        SceneData data = SceneData::FromText(*text, op.name_);
         if (data.isTemplate) return Fail(op, "the file is a template, not a scene");
-        for (SceneObject* r : SceneLoader::Build(data, source_, op.name_).roots) {
+        for (SceneObject* r : SceneLoader::Build(data, source, op.name_).roots) {
             op.roots_.emplace_back(r);
         }
     } catch (const std::exception& e) {

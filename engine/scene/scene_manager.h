@@ -10,11 +10,15 @@
 // logs it and leaves the loaded scenes as they are; it never hangs.
 //
 // Scene files live in assets/Scenes/<name>.json (SetSceneFolder moves them, for tests). A scene
-// name is one plain file name; anything else cannot load.
+// source (SetSceneSource) is asked first: a text it gives is patched data (problems are logged
+// and the rest loads), while the folder's files are checked as set by SetDataSource. A scene
+// name is one plain file name; anything else cannot load, and the source is never asked.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +58,9 @@ private:
 
 class SceneManager {
 public:
+    /// Gives the text of a scene it holds, or nothing to leave the name to the scene folder.
+    using SceneSource = std::function<std::optional<std::string>(std::string_view name)>;
+
     static SceneManager& Get();
 
     /// Where scene files are read from (default, or when set empty: assets/Scenes/).
@@ -61,8 +68,11 @@ public:
     std::filesystem::path sceneFolder() const;
     /// How strictly scene files are checked (default: shipped, any problem fails the load).
     void SetDataSource(DataSource source) { source_ = source; }
+    /// Where scenes are looked for before the folder (downloaded content); empty: none.
+    void SetSceneSource(SceneSource source) { sceneSource_ = std::move(source); }
 
-    /// Whether a scene of that name can be loaded now (a safe name whose file exists).
+    /// Whether a scene of that name can be loaded now (a safe name that the scene source
+    /// holds or whose file exists).
     bool CanLoad(std::string_view name) const;
 
     /// Loads in single mode at the end of this frame; the file is read at once.
@@ -89,9 +99,12 @@ private:
     void Swap(SceneLoadOperation& op);
     void Fail(SceneLoadOperation& op, const std::string& error);
     void EnsureFrameSlot();
+    std::optional<std::string> FromSource(std::string_view name) const;
+    bool InFolder(std::string_view name) const;
 
     std::filesystem::path folder_;  // empty: the assets folder's Scenes/
     DataSource source_ = DataSource::Shipped;
+    SceneSource sceneSource_;
     std::vector<std::shared_ptr<SceneLoadOperation>> pending_;
 };
 

@@ -86,11 +86,20 @@ void ResManager::Awake() {
     ReadDownloadDir();
     sceneLoadedToken_ = Engine::SceneManager::Get().sceneLoaded.Add(
         [this](Engine::Scene& scene) { OnSceneLoaded(scene); });
+    // Scenes made loadable by ReqScene come from their bundles, ahead of the built-in ones.
+    Engine::SceneManager::Get().SetSceneSource(
+        [](std::string_view name) -> std::optional<std::string> {
+            const ResManager* live = Existing();
+            return live ? live->SceneText(name) : std::nullopt;
+        });
 }
 
 void ResManager::OnDestroy() {
     Behaviour::OnDestroy();
-    if (gInstance == this) gInstance = nullptr;
+    if (gInstance == this) {
+        gInstance = nullptr;
+        Engine::SceneManager::Get().SetSceneSource({});
+    }
     Engine::SceneManager::Get().sceneLoaded.Remove(sceneLoadedToken_);
 }
 
@@ -272,6 +281,18 @@ bool HoldsScene(const Engine::AssetBundle& bundle, std::string_view name) {
 }
 
 }  // namespace
+
+std::optional<std::string> ResManager::SceneText(std::string_view sceneName) const {
+    const std::shared_ptr<Engine::AssetBundle> bundle = SceneBundle(sceneName);
+    if (!bundle || bundle->IsUnloaded()) return std::nullopt;
+    // The bundle's scene records carry paths ("Scenes/Bonus.json"); the name is the file stem.
+    for (const Engine::AssetBundle::Record& r : bundle->Records()) {
+        if (r.kind == Engine::BundleFormat::Kind::Scene && StemOf(r.name) == sceneName) {
+            return std::string(bundle->Content(r));
+        }
+    }
+    return std::nullopt;
+}
 
 bool ResManager::ReqScene(std::string_view path) {
     State& s = *state_;

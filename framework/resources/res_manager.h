@@ -82,6 +82,9 @@ public:
     void ReqSceneAsync(std::string_view path, SceneCallback onDone);
     /// The bundle that made a scene loadable, or null.
     std::shared_ptr<Engine::AssetBundle> SceneBundle(std::string_view sceneName) const;
+    /// The text of a scene made loadable by ReqScene, until the next scene load unloads its
+    /// bundle; the scene manager reads scenes through it before its scene folder.
+    std::optional<std::string> SceneText(std::string_view sceneName) const;
 
     /// After a scene load: scene bundles are unloaded now, and the caches are
     /// emptied one frame later, so a scene's objects share what they loaded.
