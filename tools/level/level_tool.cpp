@@ -1,0 +1,96 @@
+// level_tool: expands compact level sources into scene files, or checks them.
+//
+//   level_tool [--check] [--out <folder>] <levels/N.json>...
+//
+// Each source levels/<N>.json becomes <folder>/Level_<N>.json (the folder defaults to
+// assets/Scenes). With --check nothing is written: every problem is listed and the exit status
+// is 1 when any level has one. A source with problems is never expanded.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/level/level_source.h"
+
+namespace {
+
+bool ReadFile(const std::filesystem::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+int Usage() {
+    std::cerr << "usage: level_tool [--check] [--out <folder>] <levels/N.json>...\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool check = false;
+    std::filesystem::path out = "assets/Scenes";
+    std::vector<std::filesystem::path> sources;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--check") {
+            check = true;
+        } else if (a == "--out") {
+            if (++i >= argc) return Usage();
+            out = argv[i];
+        } else if (!a.empty() && a[0] == '-') {
+            return Usage();
+        } else {
+            sources.emplace_back(a);
+        }
+    }
+    if (sources.empty()) return Usage();
+
+    int failed = 0;
+    for (const auto& src : sources) {
+        std::string text;
+        if (!ReadFile(src, text)) {
+            std::cerr << src.string() << ": cannot be read\n";
+            ++failed;
+            continue;
+        }
+        std::vector<std::string> problems;
+        const LevelTool::LevelSource level = LevelTool::Read(text, problems);
+        if (problems.empty()) problems = LevelTool::Check(level);
+        for (const std::string& p : problems)
+            std::cerr << src.string() << ": " << p << "\n";
+        if (!problems.empty()) {
+            ++failed;
+            continue;
+        }
+        if (check) {
+            std::cout << src.string() << ": ok\n";
+            continue;
+        }
+        const std::filesystem::path target = out / ("Level_" + src.stem().string() + ".json");
+        const std::filesystem::path temp = target.string() + ".tmp";
+        {
+            std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+            f << LevelTool::Expand(level);
+            if (!f.flush()) {
+                std::cerr << temp.string() << ": cannot be written\n";
+                ++failed;
+                continue;
+            }
+        }
+        std::error_code ec;
+        std::filesystem::rename(temp, target, ec);  // whole or not at all
+        if (ec) {
+            std::cerr << target.string() << ": " << ec.message() << "\n";
+            ++failed;
+            continue;
+        }
+        std::cout << src.string() << " -> " << target.string() << "\n";
+    }
+    return failed ? 1 : 0;
+}
