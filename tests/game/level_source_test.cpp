@@ -137,7 +137,7 @@ LevelTool::LevelSource GoodLevel() {
       "obstacles": [{"type": "Limit", "position": [3, 0]}],
       "props": [{"type": "Coin", "position": [-3, 0]}],
       "solution": [{"car": "f", "path": [[3, -5], [3, 7]]},
-                   {"car": "r", "path": [[-3, -5], [-3, 6]]}]})",
+                   {"car": "r", "path": [[-3, -5], [-3, 0], [-3, 6]]}]})",
                                                    problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
     return level;
@@ -178,12 +178,29 @@ TEST(LevelSources, StaticChecksFindEachFault) {
          "car \"r\" has no solution path"},
         {"two paths for a car", [](L& l) { l.solution.push_back(l.solution[0]); },
          "more than one solution path"},
+        {"road not starting on its car",
+         [](L& l) {
+             l.solution[1].points[0] = {-3, -4};
+         },
+         "does not start on the car"},
+        {"road ending beside its end",
+         [](L& l) {
+             l.solution[1].points[2] = {-3, 6.7};
+         },
+         "does not end on its end"},
+        {"turned end holds the road's end",
+         [](L& l) {
+             l.ends[0].yaw = 45;
+             l.solution[1].points[2] = {-3, 6.8};
+         },
+         ""},
         {"duplicate car id", [](L& l) { l.cars[1].id = "r"; }, "not unique"},
         // Cars are 1 x 1.6: side by side 1.0 apart they touch, 0.9 apart they overlap, and a
         // car turned across its neighbour reaches 0.8 sideways.
         {"cars touching",
          [](L& l) {
              l.cars[1].position = {-2, -5};
+             l.solution[0].points[0] = {-2, -5};
          },
          ""},
         {"cars overlapping",
@@ -236,6 +253,7 @@ TEST(LevelSources, StaticChecksFindEachFault) {
          [](L& l) {
              l.cameraPosition = {0, 1};
              l.ends[0].position = {-3, 8.5};
+             l.solution[1].points[2] = {-3, 8.5};
          },
          ""},
         {"camera too far", [](L& l) { l.cameraHeight = 120; }, "camera height"},

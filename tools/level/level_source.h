@@ -449,6 +449,14 @@ struct Rect {  // an oriented rectangle on the board
     Vec2 centre, half;
     double yaw = 0;  // degrees, clockwise seen from above (a turn about +y)
 
+    bool Contains(Vec2 p) const {
+        const double r = yaw * 3.14159265358979323846 / 180.0;
+        const double c = std::cos(r), s = std::sin(r);
+        const double dx = p.x - centre.x, dz = p.z - centre.z;
+        const double lx = dx * c - dz * s, lz = dx * s + dz * c;
+        return std::abs(lx) <= half.x + 1e-9 && std::abs(lz) <= half.z + 1e-9;
+    }
+
     std::array<Vec2, 4> Corners() const {
         const double r = yaw * 3.14159265358979323846 / 180.0;
         const double c = std::cos(r), s = std::sin(r);
@@ -540,6 +548,22 @@ inline std::vector<std::string> Check(const LevelSource& level) {
     for (const CarSource& c : level.cars)
         if (!c.id.empty() && !drawn.count(c.id))
             problems.push_back("car \"" + c.id + "\" has no solution path");
+
+    // A road starts on its car, and a normal car's road ends on its end.
+    for (const PathSource& p : level.solution) {
+        const auto car = std::find_if(level.cars.begin(), level.cars.end(),
+                                      [&](const CarSource& c) { return c.id == p.car; });
+        if (car == level.cars.end() || p.points.empty()) continue;
+        if (!Rect{car->position, {kCarSize.x / 2, kCarSize.z / 2}, car->yaw}.Contains(
+                p.points.front()))
+            problems.push_back("solution path of \"" + p.car + "\" does not start on the car");
+        const auto end = std::find_if(level.ends.begin(), level.ends.end(),
+                                      [&](const EndSource& e) { return e.color == car->color; });
+        if (car->kind == "Normal" && end != level.ends.end() &&
+            !Rect{end->position, {kEndSize.x / 2, kEndSize.z / 2}, end->yaw}.Contains(
+                p.points.back()))
+            problems.push_back("solution path of \"" + p.car + "\" does not end on its end");
+    }
 
     // Solid colliders at the start: cars, walls and obstacles.
     std::vector<std::pair<std::string, Rect>> solids;
