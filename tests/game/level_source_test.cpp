@@ -2,6 +2,8 @@
 // level and is won by drawing its solution; the static checks catch each kind of bad level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,54 +72,80 @@ TEST(LevelSources, ShippedScenesAreTheirCheckedSourcesExpanded) {
 }
 
 // Each shipped level loads through the scene manager and is won by drawing its solution, one
-// road after another in draw order, one vertex per frame.
+// road after another in draw order, one vertex per frame, at several frame deltas (the physics
+// step stays 1/60 s) and portrait screens.
 TEST(LevelSources, EveryShippedLevelIsWonByItsSolution) {
-    for (const fs::path& src : Sources()) {
-        SCOPED_TRACE(src.filename().string());
-        const LevelTool::LevelSource level = ReadOk(src);
-        Harness h;
-        Engine::SceneManager::Get().SetSceneFolder((kRoot / "assets/Scenes").string());
-        auto op = Engine::SceneManager::Get().LoadScene("Level_" + src.stem().string());
-        h.Frames(2);
-        ASSERT_TRUE(op->succeeded()) << op->error();
-        GameManager* gm = GameManager::Ins();
-        ASSERT_NE(gm, nullptr);
-        ASSERT_TRUE(gm->gameCamera);
-        h.camera = gm->gameCamera.Get();
-        ASSERT_EQ(gm->carBases.size(), level.cars.size());
-        EXPECT_EQ(gm->roadEndPoint.size(), level.ends.size());
-        EXPECT_EQ(gm->obstacles.size(), level.obstacles.size());
-        EXPECT_EQ(gm->propsBases.size(), level.props.size());
+    const struct {
+        double delta;
+        int width, height;
+    } runs[] = {{1.0 / 60, 1080, 1920}, {1.0 / 30, 1080, 1920}, {1.0 / 120, 1080, 1920},
+                {1.0 / 47, 1080, 1920}, {1.0 / 60, 1440, 1920}, {1.0 / 60, 1080, 2520}};
+    for (const fs::path& src : Sources())
+        for (const auto& run : runs) {
+            SCOPED_TRACE(src.filename().string() + " at 1/" +
+                         std::to_string(std::lround(1 / run.delta)) + " s, " +
+                         std::to_string(run.width) + "x" + std::to_string(run.height));
+            const LevelTool::LevelSource level = ReadOk(src);
+            Harness h(run.width, run.height, run.delta);
+            Engine::SceneManager::Get().SetSceneFolder((kRoot / "assets/Scenes").string());
+            auto op = Engine::SceneManager::Get().LoadScene("Level_" + src.stem().string());
+            h.Frames(2);
+            ASSERT_TRUE(op->succeeded()) << op->error();
+            GameManager* gm = GameManager::Ins();
+            ASSERT_NE(gm, nullptr);
+            ASSERT_TRUE(gm->gameCamera);
+            h.camera = gm->gameCamera.Get();
+            ASSERT_EQ(gm->carBases.size(), level.cars.size());
+            EXPECT_EQ(gm->roadEndPoint.size(), level.ends.size());
+            EXPECT_EQ(gm->obstacles.size(), level.obstacles.size());
+            EXPECT_EQ(gm->propsBases.size(), level.props.size());
 
-        for (std::size_t i = 0; i < level.solution.size(); ++i) {
-            const auto& pts = level.solution[i].points;
-            for (std::size_t k = 0; k < pts.size(); ++k) {
-                // The ends of a road are drawn on the car and on its end, the rest on the ground.
-                const bool onPiece = k == 0 || k + 1 == pts.size();
-                const Vector3 w(static_cast<float>(pts[k].x),
-                                onPiece ? static_cast<float>(LevelTool::kPivotHeight) : 0.0f,
-                                static_cast<float>(pts[k].z));
-                if (k == 0)
-                    h.input->PointerDown(h.Screen(w));
-                else
-                    h.input->NextFrame().PointerMove(h.Screen(w));
+            for (std::size_t i = 0; i < level.solution.size(); ++i) {
+                const auto& pts = level.solution[i].points;
+                for (std::size_t k = 0; k < pts.size(); ++k) {
+                    // The ends of a road are drawn on the car and on its end, the rest on the
+                    // ground.
+                    const bool onPiece = k == 0 || k + 1 == pts.size();
+                    const Vector3 w(static_cast<float>(pts[k].x),
+                                    onPiece ? static_cast<float>(LevelTool::kPivotHeight) : 0.0f,
+                                    static_cast<float>(pts[k].z));
+                    if (k == 0)
+                        h.input->PointerDown(h.Screen(w));
+                    else
+                        h.input->NextFrame().PointerMove(h.Screen(w));
+                }
+                h.input->NextFrame().PointerUp();
+                h.input->NextFrame();
+                h.Frames(static_cast<int>(h.input->pendingFrames()));
+                h.Seconds(i + 1 == level.solution.size() ? 10 : 0.1);
+                if (i + 1 < level.solution.size()) {
+                    EXPECT_FALSE(gm->isWin) << "won early";
+                }
+                // The road the game kept is the one drawn.
+                const auto car =
+                    std::find_if(level.cars.begin(), level.cars.end(),
+                                 [&](const auto& c) { return c.id == level.solution[i].car; });
+                ASSERT_NE(car, level.cars.end());
+                Car::CarBase* body =
+                    gm->carBases[static_cast<std::size_t>(car - level.cars.begin())].Get();
+                ASSERT_TRUE(body->roadBase);
+                const auto& kept = body->roadBase->lineRenderer->points();
+                ASSERT_EQ(kept.size(), pts.size()) << body->name();
+                for (std::size_t k = 0; k < pts.size(); ++k) {
+                    EXPECT_NEAR(kept[k].position.x, pts[k].x, 0.05)
+                        << body->name() << " point " << k;
+                    EXPECT_NEAR(kept[k].position.z, pts[k].z, 0.05)
+                        << body->name() << " point " << k;
+                }
             }
-            h.input->NextFrame().PointerUp();
-            h.input->NextFrame();
-            h.Frames(static_cast<int>(h.input->pendingFrames()));
-            h.Seconds(i + 1 == level.solution.size() ? 10 : 0.1);
-            if (i + 1 < level.solution.size()) {
-                EXPECT_FALSE(gm->isWin) << "won early";
-            }
+            EXPECT_TRUE(gm->isWin);
+            EXPECT_EQ(h.rec.passDialogs, 1);
+            for (const auto& car : gm->carBases)
+                EXPECT_NE(car->state, Car::CarState::Crash) << car->name();
+            for (const std::string& e : h.rec.errors)
+                ADD_FAILURE() << e;
+            Engine::SceneManager::Get().SetSceneFolder({});
         }
-        EXPECT_TRUE(gm->isWin);
-        EXPECT_EQ(h.rec.passDialogs, 1);
-        for (const auto& car : gm->carBases)
-            EXPECT_NE(car->state, Car::CarState::Crash) << car->name();
-        for (const std::string& e : h.rec.errors)
-            ADD_FAILURE() << e;
-        Engine::SceneManager::Get().SetSceneFolder({});
-    }
 }
 
 bool HasProblem(const std::vector<std::string>& problems, const std::string& part) {
