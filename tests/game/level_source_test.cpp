@@ -98,7 +98,11 @@ TEST(LevelSources, EveryShippedLevelIsWonByItsSolution) {
             ASSERT_EQ(gm->carBases.size(), level.cars.size());
             EXPECT_EQ(gm->roadEndPoint.size(), level.ends.size());
             EXPECT_EQ(gm->obstacles.size(), level.obstacles.size());
-            EXPECT_EQ(gm->propsBases.size(), level.props.size());
+            // Coins and keys register with the controller; pads do not.
+            EXPECT_EQ(gm->propsBases.size(),
+                      std::count_if(level.props.begin(), level.props.end(), [](const auto& p) {
+                          return p.type == "Coin" || p.type == "Key";
+                      }));
 
             for (std::size_t i = 0; i < level.solution.size(); ++i) {
                 const auto& pts = level.solution[i].points;
