@@ -123,11 +123,11 @@ private:
 
     void Load();
     bool Lex();
-    void SkipSpaces();
+    inline void SkipSpaces();
     void LexNumber();
     void LexKeyword(const char* rest);
     void SkipComment();
-    void SkipPlain();
+    inline void SkipPlain();
     void ScanString();
     std::string_view ScanStringView();
     void ScanStringRest();
@@ -135,7 +135,7 @@ private:
     [[noreturn]] void FailToken() const;
     [[noreturn]] static void FailNotProper();
     /// The value of a number's text; `fraction` when it has a fraction or an exponent.
-    void ProcessNumber(std::string_view text, bool fraction);
+    inline void ProcessNumber(std::string_view text, bool fraction);
 
     bool Advance();
     bool Complete();
@@ -147,7 +147,7 @@ private:
     JTokenPtr BuildValue(std::size_t depth);
     JTokenPtr BuildArray(std::size_t depth);
     JTokenPtr BuildObject(std::size_t depth);
-    void Next(bool closesDocument);
+    inline void Next(bool closesDocument);
     bool Open(bool array);
     bool CloseContainer();
     void AfterValue();
