@@ -917,8 +917,7 @@ JObjectPtr JObject::Parse(std::string_view json) {
 }
 
 JObjectPtr JObject::OptParse(std::string_view json) {
-    JTokenPtr t = JToken::OptParse(json, nullptr);
-    JObjectPtr o = t ? t->GetObject() : nullptr;
+    JObjectPtr o = OptParse(json, nullptr);
     return o ? o : New();
 }
 
@@ -934,8 +933,7 @@ JArrayPtr JArray::Parse(std::string_view json) {
 }
 
 JArrayPtr JArray::OptParse(std::string_view json) {
-    JTokenPtr t = JToken::OptParse(json, nullptr);
-    JArrayPtr a = t ? t->GetArray() : nullptr;
+    JArrayPtr a = OptParse(json, nullptr);
     return a ? a : New();
 }
 

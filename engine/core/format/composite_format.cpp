@@ -18,21 +18,21 @@ constexpr int kMaxAlignment = 100000;
     throw FormatException(std::string(why));
 }
 
-struct NumberSpec {
+struct NumberFormat {
     char letter = 0;     // 0: none
     int precision = -1;  // -1: not given
 };
 
-NumberSpec ParseNumberSpec(std::string_view spec) {
-    NumberSpec s;
-    if (spec.empty()) return s;
-    s.letter = spec[0];
-    if (spec.size() > 1) {
+NumberFormat ParseNumberFormat(std::string_view format) {
+    NumberFormat s;
+    if (format.empty()) return s;
+    s.letter = format[0];
+    if (format.size() > 1) {
         int p = 0;
-        for (char c : spec.substr(1)) {
-            if (c < '0' || c > '9') Fail("Format string \"" + std::string(spec) + "\" is invalid.");
+        for (char c : format.substr(1)) {
+            if (c < '0' || c > '9') Fail("Format string \"" + std::string(format) + "\" is invalid.");
             p = p * 10 + (c - '0');
-            if (p > kMaxPrecision) Fail("Precision of \"" + std::string(spec) + "\" is too large.");
+            if (p > kMaxPrecision) Fail("Precision of \"" + std::string(format) + "\" is too large.");
         }
         s.precision = p;
     }
@@ -124,8 +124,8 @@ void AppendNonFinite(std::string& out, double v, const NumberCulture& culture) {
     }
 }
 
-void FormatFloating(std::string& out, double v, bool isFloat, const NumberSpec& s,
-                    std::string_view spec, const NumberCulture& culture) {
+void FormatFloating(std::string& out, double v, bool isFloat, const NumberFormat& s,
+                    std::string_view format, const NumberCulture& culture) {
     switch (s.letter) {
         case 0:
         case 'G':
@@ -146,12 +146,12 @@ void FormatFloating(std::string& out, double v, bool isFloat, const NumberSpec& 
             return;
         }
         default:
-            Fail("Format string \"" + std::string(spec) + "\" does not apply to a number.");
+            Fail("Format string \"" + std::string(format) + "\" does not apply to a number.");
     }
 }
 
-void FormatInteger(std::string& out, const FormatArg& arg, const NumberSpec& s,
-                   std::string_view spec, const NumberCulture& culture) {
+void FormatInteger(std::string& out, const FormatArg& arg, const NumberFormat& s,
+                   std::string_view format, const NumberCulture& culture) {
     const bool isSigned = arg.kind() == FormatArg::Kind::Signed;
     const bool negative = isSigned && arg.signedValue() < 0;
     // Magnitude without overflow for the most negative value.
@@ -212,7 +212,7 @@ void FormatInteger(std::string& out, const FormatArg& arg, const NumberSpec& s,
             return;
         }
         default:
-            Fail("Format string \"" + std::string(spec) + "\" does not apply to an integer.");
+            Fail("Format string \"" + std::string(format) + "\" does not apply to an integer.");
     }
 }
 
@@ -243,11 +243,11 @@ void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view fo
             return;
         case FormatArg::Kind::Signed:
         case FormatArg::Kind::Unsigned:
-            return FormatInteger(out, arg, ParseNumberSpec(formatString), formatString, culture);
+            return FormatInteger(out, arg, ParseNumberFormat(formatString), formatString, culture);
         case FormatArg::Kind::Float:
         case FormatArg::Kind::Double:
             return FormatFloating(out, arg.floatingValue(), arg.kind() == FormatArg::Kind::Float,
-                                  ParseNumberSpec(formatString), formatString, culture);
+                                  ParseNumberFormat(formatString), formatString, culture);
     }
 }
 

@@ -287,7 +287,9 @@ TEST(ShowByLang, TargetsOrItsOwnObjectFollowTheLanguage) {
         owner->SetActive(true);
         Engine::SceneObject* shown = c.withTargets ? target : owner;
         EXPECT_EQ(shown->activeSelf(), c.active);
-        if (c.withTargets) EXPECT_TRUE(owner->activeSelf());  // its own object is left alone
+        if (c.withTargets) {
+            EXPECT_TRUE(owner->activeSelf());  // its own object is left alone
+        }
     }
     Localization::Init(LanguageEnum::unkonwn);
 }

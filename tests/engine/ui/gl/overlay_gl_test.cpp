@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_module.h"
+#include "tests/engine/ui/gl/gl_window.h"
 
 namespace Engine::UI {
 namespace {
@@ -32,15 +33,8 @@ Image* Square(const std::string& name, Transform& parent, Vector2 at, Color c) {
 TEST(UIGlTest, OverlayCanvasOverTheCameraAtItsPixels) {
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs a display: runs in the xvfb-run child of the camera-canvas test";
-    HeadlessRunner runner(1.0 / 60.0, ApplicationOptions{""});
-    Install(runner.app());
-    SdlWindow::Options options;
-    options.width = 540;
-    options.height = 960;
-    options.vsync = false;
-    SdlWindow window(options);
-    window.RefreshSize();
-    Graphics::SetBackend(std::make_unique<GlRenderBackend>());
+    Testing::GlWindow gl;
+    HeadlessRunner& runner = gl.runner;
 
     auto* camObj = SceneObject::Create("Main Camera");
     camObj->transform().SetPosition({0, 0, -10});
@@ -82,7 +76,6 @@ TEST(UIGlTest, OverlayCanvasOverTheCameraAtItsPixels) {
         EXPECT_NEAR(got.g, p.want.g, 8);
         EXPECT_NEAR(got.b, p.want.b, 8);
     }
-    Graphics::SetBackend(nullptr);
 }
 
 }  // namespace

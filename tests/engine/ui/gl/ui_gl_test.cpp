@@ -30,6 +30,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_module.h"
+#include "tests/engine/ui/gl/gl_window.h"
 
 extern char** environ;
 
@@ -94,15 +95,8 @@ TEST(UIGlTest, ChineseTextOnACameraCanvas) {
         return;
     }
     if (!InstallDefaultFonts()) GTEST_SKIP() << "the CJK font is not installed";
-    HeadlessRunner runner(1.0 / 60.0, ApplicationOptions{""});
-    Install(runner.app());
-    SdlWindow::Options options;
-    options.width = 540;
-    options.height = 960;
-    options.vsync = false;
-    SdlWindow window(options);
-    window.RefreshSize();
-    Graphics::SetBackend(std::make_unique<GlRenderBackend>());
+    Testing::GlWindow gl;
+    HeadlessRunner& runner = gl.runner;
 
     auto* camObj = SceneObject::Create("Main Camera");
     camObj->transform().SetPosition({0, 0, -10});
@@ -203,7 +197,6 @@ TEST(UIGlTest, ChineseTextOnACameraCanvas) {
         const std::string png = shot->EncodeToPNG();
         out.write(png.data(), std::streamsize(png.size()));
     }
-    Graphics::SetBackend(nullptr);
 }
 
 }  // namespace
