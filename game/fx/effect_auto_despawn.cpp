@@ -1,7 +1,6 @@
 #include "game/fx/effect_auto_despawn.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/reflect/reflect.h"
 #include "engine/render/particles/particle_system.h"
@@ -48,11 +47,7 @@ void EffectAutoDespawn::ReturnToPool() {
         fx->DeSpawn(&sceneObject());
         return;
     }
-    // No pool to go back to: the manager is gone with its pool. An effect inside a tree that is
-    // being destroyed goes with it; a second destroy of it would outlive the tree.
-    for (const Engine::Transform* t = &transform(); t != nullptr; t = t->parent()) {
-        if (t->sceneObject().destroyCalled()) return;
-    }
+    // No pool to go back to: the manager is gone with its pool.
     Engine::Destroy(&sceneObject());
 }
 
