@@ -1,12 +1,21 @@
 # Helpers shared by every folder's CMakeLists.txt.
 #
 # Sources are gathered by glob (CONFIGURE_DEPENDS), so a new file joins its
-# library without touching any CMake file. Libraries are static and linked whole
-# (WHOLE_ARCHIVE), so a file that only registers types is never dropped.
+# library without touching any CMake file. Libraries are shared: every object in
+# them is kept, so a file that only registers types is never dropped, and each
+# build holds one copy of each library rather than one per executable.
 
 set(PARKING_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
 set(PARKING_WARNINGS -Wall -Wextra -Wpedantic)
+
+# Calls inside a library may be inlined and bound directly, as in a static link.
+add_compile_options(-fno-semantic-interposition)
+
+# Debug sections compressed, in objects and in what is linked from them: a
+# third of the disk for three builds side by side.
+add_compile_options(-gz)
+add_link_options(-gz)
 
 if(PARKING_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -22,7 +31,7 @@ endif()
 
 # parking_library(<name> DIRS <dir>... [EXCLUDE <regex>] [DEPS <target>...]
 #                  [PRIVATE_DEPS <target>...])
-# A static library from every .cpp below the given folders (relative to the
+# A shared library from every .cpp below the given folders (relative to the
 # calling CMakeLists.txt), less the paths matching EXCLUDE. Headers are included
 # from the repository root: #include "json/json_reader.h".
 function(parking_library name)
@@ -43,29 +52,10 @@ function(parking_library name)
     message(STATUS "${name}: no sources yet, not built")
     return()
   endif()
-  add_library(${name} STATIC ${sources})
+  add_library(${name} SHARED ${sources})
   target_include_directories(${name} PUBLIC ${PARKING_ROOT})
   target_compile_options(${name} PRIVATE ${PARKING_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  set_property(GLOBAL PROPERTY PARKING_DEPS_${name} ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
-endfunction()
-
-# The libraries `lib` stands on, itself included, lowest last.
-function(parking_closure out)
-  set(result)
-  foreach(lib ${ARGN})
-    if(lib MATCHES "^parking_" AND TARGET ${lib} AND NOT lib IN_LIST result)
-      list(APPEND result ${lib})
-      get_property(deps GLOBAL PROPERTY PARKING_DEPS_${lib})
-      parking_closure(sub ${deps})
-      foreach(d ${sub})
-        if(NOT d IN_LIST result)
-          list(APPEND result ${d})
-        endif()
-      endforeach()
-    endif()
-  endforeach()
-  set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
 # parking_existing(<out> <library>...): those of the libraries built so far.
@@ -79,18 +69,11 @@ function(parking_existing out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# parking_link_whole(<target> <library>...): link the libraries and everything
-# of ours they stand on whole, each exactly once, so that per-file registrations
-# survive. The archives are named by file: CMake's WHOLE_ARCHIVE feature refuses
-# a library that also arrives as a plain transitive dependency.
-function(parking_link_whole target)
-  parking_closure(libs ${ARGN})
-  set(files)
-  foreach(lib ${libs})
-    list(APPEND files "$<TARGET_FILE:${lib}>")
-  endforeach()
+# parking_link(<target> <library>...): link the libraries, kept even where the
+# target calls nothing in them directly, so that their registrations run.
+function(parking_link target)
   target_link_libraries(${target} PRIVATE ${ARGN})
-  target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${files} "LINKER:--no-whole-archive")
+  target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
 endfunction()
 
 # parking_test(<name> [DIRS <dir>...] [SOURCES <file>...] [EXCLUDE <regex>]
@@ -121,7 +104,7 @@ function(parking_test name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${PARKING_WARNINGS})
   target_include_directories(${name} PRIVATE ${PARKING_ROOT})
-  parking_link_whole(${name} ${ARG_LIBS})
+  parking_link(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_DEPS})
   target_compile_definitions(${name} PRIVATE
     PARKING_SOURCE_DIR="${PARKING_ROOT}"
