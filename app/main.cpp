@@ -1,12 +1,13 @@
 // The desktop edition's entry point: a 540 x 960 portrait window (resizable) with an OpenGL 3.3
-// core context, the mouse as the pointer, and the frame loop. Until the game's scenes exist it
-// opens a small demo scene.
+// core context, the mouse as the pointer, and the frame loop. It opens the stored level (or
+// --level N) with the client and the persistent managers made as the start scene will make them.
 //
-//   parking [--headless] [--scene NAME] [--frames N] [--screenshot FILE]
+//   parking [--headless] [--level N | --scene NAME] [--frames N] [--screenshot FILE]
 //
 // --headless runs without a window (null renderer) for --frames frames (60 by default);
-// --scene opens a scene by name; --screenshot renders --frames frames (1 by default) in the
-// window and saves the last one as a PNG.
+// --level plays a level; --scene opens any scene by name, without the game around it;
+// --screenshot renders --frames frames (1 by default) in the window and saves the last one as a
+// PNG. On the board: draw roads with the mouse, U undoes, Enter goes on after a win.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -18,7 +19,6 @@
 #include <string_view>
 #include <thread>
 
-#include "app/demo_scene.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/application.h"
@@ -38,18 +38,25 @@
 #include "engine/render/graphics.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_module.h"
+#include "screens/game_boot.h"
 
 namespace {
 
 struct Options {
     bool headless = false;
     std::string scene;
+    int level = 0;
     std::string screenshot;
     std::optional<int> frames;
 };
 
 constexpr const char* kUsage =
-    "usage: parking [--headless] [--scene NAME] [--frames N] [--screenshot FILE]\n";
+    "usage: parking [--headless] [--level N | --scene NAME] [--frames N] [--screenshot FILE]\n";
+
+bool PositiveNumber(const char* text, int& out) {
+    auto [end, ec] = std::from_chars(text, text + std::strlen(text), out);
+    return ec == std::errc() && *end == '\0' && out >= 1;
+}
 
 bool Parse(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -67,6 +74,13 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             const char* v = value("a scene name");
             if (!v) return false;
             o.scene = v;
+        } else if (a == "--level") {
+            const char* v = value("a level number");
+            if (!v) return false;
+            if (!PositiveNumber(v, o.level)) {
+                error = "--level needs a positive number, not \"" + std::string(v) + "\"";
+                return false;
+            }
         } else if (a == "--screenshot") {
             const char* v = value("a file name");
             if (!v) return false;
@@ -75,8 +89,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             const char* v = value("a number of frames");
             if (!v) return false;
             int n = 0;
-            auto [end, ec] = std::from_chars(v, v + std::strlen(v), n);
-            if (ec != std::errc() || *end != '\0' || n < 1) {
+            if (!PositiveNumber(v, n)) {
                 error = "--frames needs a positive number, not \"" + std::string(v) + "\"";
                 return false;
             }
@@ -88,6 +101,10 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             error = "unknown option \"" + std::string(a) + "\"";
             return false;
         }
+    }
+    if (o.level > 0 && !o.scene.empty()) {
+        error = "--level and --scene exclude each other";
+        return false;
     }
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot needs the window: leave out --headless";
@@ -112,8 +129,8 @@ int Run(const Options& options) {
     // Step 5: asynchronous loads, web requests and the app side's answers; step 11: the
     // preference store (the core also runs that slot on pause, resume and quit).
     app.AddToSlot(FrameSlot::Poll, "Platform", [] { Platform::Poll(); });
-    auto web = std::make_shared<WebRequestManager>(
-        [] { return Time::realtimeSinceStartupAsDouble(); });
+    auto web =
+        std::make_shared<WebRequestManager>([] { return Time::realtimeSinceStartupAsDouble(); });
     WebRequestManager::Install(web);
     app.AddToSlot(FrameSlot::Poll, "WebRequests", [web] { web->Poll(); });
     auto native = std::make_shared<DesktopNativeSide>(
@@ -134,9 +151,9 @@ int Run(const Options& options) {
         if (auto device = SdlAudioDevice::Open()) AudioSystem::Get().SetDevice(std::move(device));
     }
 
+    auto& scenes = SceneManager::Get();
+    scenes.SetSceneFolder(DataPaths::AssetsPath() / "Scenes");
     if (!options.scene.empty()) {
-        auto& scenes = SceneManager::Get();
-        scenes.SetSceneFolder(DataPaths::AssetsPath() / "Scenes");
         if (!scenes.CanLoad(options.scene)) {
             std::fprintf(stderr, "parking: no scene \"%s\"\n", options.scene.c_str());
             return 1;
@@ -147,7 +164,16 @@ int Run(const Options& options) {
             return 1;
         }
     } else {
-        App::BuildDemoScene();
+        if (Screens::GameBoot::CreatePersistent() == nullptr) {
+            std::fputs("parking: the client could not start (see the log)\n", stderr);
+            return 1;
+        }
+        if (options.level > Screens::GameBoot::ShippedLevels()) {
+            std::fprintf(stderr, "parking: level %d does not ship (levels 1 to %d do)\n",
+                         options.level, Screens::GameBoot::ShippedLevels());
+            return 1;
+        }
+        if (!Screens::GameBoot::LoadLevel(Screens::GameBoot::StartLevel(options.level))) return 1;
     }
 
     const int frames =
