@@ -1,0 +1,217 @@
+// Level benchmarks on the shipped levels, headless: the cost of one frame of the busiest level
+// while all its cars drive their roads (goal: under 0.3 ms), the cost of loading a level scene
+// (goal: under 20 ms), and the peak memory of the process after a headless level run.
+//
+//   build/default/bench/level_frame_bench
+//
+// The busiest level is the one with the most cars, then obstacles and props. Its solution is
+// drawn through the real input loop, one vertex per frame; the frames timed are those of the
+// last replay, when every car drives at once.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/random/random_stream.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/asset_store.h"
+#include "engine/platform/data_paths.h"
+#include "engine/platform/load_queue.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/scene/scene_manager.h"
+#include "framework/resources/res_manager.h"
+#include "game/cars/car_base.h"
+#include "game/game_manager.h"
+#include "game/game_seams.h"
+#include "tools/level/level_source.h"
+
+namespace LevelBench {
+
+namespace fs = std::filesystem;
+
+fs::path Root() {
+    return PARKING_SOURCE_DIR;
+}
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Level {
+    std::string scene;
+    LevelTool::LevelSource source;
+};
+
+/// The shipped level with the most cars, then obstacles and props.
+const Level& Busiest() {
+    static const Level busiest = [] {
+        Level best;
+        std::size_t bestScore = 0;
+        for (const auto& e : fs::directory_iterator(Root() / "levels")) {
+            if (e.path().extension() != ".json") continue;
+            std::vector<std::string> problems;
+            LevelTool::LevelSource s = LevelTool::Read(Slurp(e.path()), problems);
+            if (!problems.empty()) continue;
+            const std::size_t score =
+                s.cars.size() * 1000 + (s.obstacles.size() + s.walls.size()) * 10 + s.props.size();
+            if (score > bestScore) {
+                bestScore = score;
+                best = {"Level_" + e.path().stem().string(), std::move(s)};
+            }
+        }
+        return best;
+    }();
+    return busiest;
+}
+
+/// A headless frame like the game's: physics, scripted input, rendering into the null back end
+/// and the load queue, the shipped
+/// resources and scenes, a scratch data folder.
+struct Frame {
+    Engine::AssetStore store{(Root() / "assets/Resources").string()};
+    Engine::HeadlessRunner runner{1.0 / 60.0};
+    Engine::ScriptedInput* input = nullptr;
+    int wins = 0;
+
+    Frame() {
+        Engine::Random::SeedAll(11);
+        Engine::DataPaths::SetPersistentDataPath(fs::temp_directory_path() / "level_frame_bench");
+        ZPlugin::Update::ResManager::UseBuiltInStore(&store);
+        Engine::Screen::SetSize(1080, 1920);
+        Engine::Physics::Install(runner.app());
+        Engine::Input::Install(runner.app());
+        // The draw list is built every frame, for the null back end.
+        Engine::Graphics::Install(runner.app());
+        runner.app().AddToSlot(Engine::FrameSlot::Poll, "LoadQueue",
+                               [] { Engine::LoadQueue::Main().Poll(); });
+        input = Engine::Input::SetScripted();
+        Game::GameSeams::Reset();
+        Game::GameSeams::ShowGamePassDialog = [this] { ++wins; };
+        Engine::SceneManager::Get().SetSceneFolder(Root() / "assets/Scenes");
+    }
+    ~Frame() {
+        Engine::SceneManager::Get().SetSceneFolder({});
+        ZPlugin::Update::ResManager::UseBuiltInStore(nullptr);
+        Game::GameSeams::Reset();
+        Engine::Input::Reset();
+    }
+
+    bool Load(const std::string& scene) {
+        auto op = Engine::SceneManager::Get().LoadScene(scene);
+        runner.StepFrames(1);
+        return op->succeeded();
+    }
+
+    /// Draws every road of the solution but releases the last only when `releaseLast`; each road
+    /// before the last runs its replay for a moment.
+    void Draw(const LevelTool::LevelSource& level) {
+        Game::GameManager* gm = Game::GameManager::Ins();
+        Engine::Camera* camera = gm->gameCamera.Get();
+        for (std::size_t i = 0; i < level.solution.size(); ++i) {
+            const auto& pts = level.solution[i].points;
+            for (std::size_t k = 0; k < pts.size(); ++k) {
+                const bool onPiece = k == 0 || k + 1 == pts.size();
+                const Engine::Vector3 w(static_cast<float>(pts[k].x),
+                                        onPiece ? static_cast<float>(LevelTool::kPivotHeight) : 0,
+                                        static_cast<float>(pts[k].z));
+                const Engine::Vector3 s = camera->WorldToScreenPoint(w);
+                if (k == 0)
+                    input->PointerDown({s.x, s.y});
+                else
+                    input->NextFrame().PointerMove({s.x, s.y});
+            }
+            input->NextFrame().PointerUp();
+            input->NextFrame();
+            runner.StepFrames(static_cast<int>(input->pendingFrames()));
+            if (i + 1 < level.solution.size()) runner.StepFrames(6);
+        }
+    }
+};
+
+// One frame of the busiest level while every car drives: each iteration times the first second
+// of the last replay (60 frames); the counter is the time per frame.
+void BM_BusiestLevelFrame(benchmark::State& state) {
+    const Level& level = Busiest();
+    if (level.scene.empty()) {
+        state.SkipWithError("no level ships");
+        return;
+    }
+    Frame frame;
+    constexpr int kFrames = 60;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!frame.Load(level.scene)) {
+            state.SkipWithError("the level does not load");
+            return;
+        }
+        frame.Draw(level.source);
+        state.ResumeTiming();
+        frame.runner.StepFrames(kFrames);
+    }
+    state.counters["cars"] = static_cast<double>(level.source.cars.size());
+    state.counters["per_frame"] = benchmark::Counter(
+        kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetLabel(level.scene);
+}
+BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMillisecond);
+
+// Loading the busiest level's scene: read, build, swap in, and the first frame's starts.
+void BM_LevelLoad(benchmark::State& state) {
+    const Level& level = Busiest();
+    if (level.scene.empty()) {
+        state.SkipWithError("no level ships");
+        return;
+    }
+    Frame frame;
+    for (auto _ : state) {
+        if (!frame.Load(level.scene)) {
+            state.SkipWithError("the level does not load");
+            return;
+        }
+        frame.runner.StepFrames(1);
+    }
+    state.SetLabel(level.scene);
+}
+BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond);
+
+// A whole headless run of the busiest level (load, every road drawn, replay to the win), then
+// the peak resident memory of the process so far.
+void BM_LevelRunPeakMemory(benchmark::State& state) {
+    const Level& level = Busiest();
+    if (level.scene.empty()) {
+        state.SkipWithError("no level ships");
+        return;
+    }
+    for (auto _ : state) {
+        Frame frame;
+        if (!frame.Load(level.scene)) {
+            state.SkipWithError("the level does not load");
+            return;
+        }
+        frame.Draw(level.source);
+        frame.runner.StepFrames(600);
+        state.counters["won"] = frame.wins;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.SetLabel(level.scene);
+}
+BENCHMARK(BM_LevelRunPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace LevelBench
+
+BENCHMARK_MAIN();
