@@ -8,6 +8,8 @@
 // --level plays a level; --scene opens any scene by name, without the game around it;
 // --screenshot renders --frames frames (1 by default) in the window and saves the last one as a
 // PNG. On the board: draw roads with the mouse, U undoes, Enter goes on after a win.
+// --record-solution (for level authors) prints, on every win, the roads drawn as the "solution"
+// of the level's source file levels/<N>.json.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -38,7 +40,10 @@
 #include "engine/render/graphics.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_module.h"
+#include "game/game_manager.h"
+#include "game/game_seams.h"
 #include "screens/game_boot.h"
+#include "screens/solution_recorder.h"
 
 namespace {
 
@@ -48,10 +53,12 @@ struct Options {
     int level = 0;
     std::string screenshot;
     std::optional<int> frames;
+    bool recordSolution = false;
 };
 
 constexpr const char* kUsage =
-    "usage: parking [--headless] [--level N | --scene NAME] [--frames N] [--screenshot FILE]\n";
+    "usage: parking [--headless] [--level N | --scene NAME] [--frames N] [--screenshot FILE]\n"
+    "               [--record-solution]\n";
 
 bool PositiveNumber(const char* text, int& out) {
     auto [end, ec] = std::from_chars(text, text + std::strlen(text), out);
@@ -94,6 +101,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.frames = n;
+        } else if (a == "--record-solution") {
+            o.recordSolution = true;
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -111,6 +120,24 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         return false;
     }
     return true;
+}
+
+// On every win, prints the drawn roads as the solution of the level's source file.
+void RecordSolutions() {
+    auto win = Game::GameSeams::ShowGamePassDialog;
+    Game::GameSeams::ShowGamePassDialog = [win] {
+        if (win) win();
+        const Screens::LevelKeys* keys = Screens::LevelKeys::Ins();
+        const Game::GameManager* gm = Game::GameManager::Ins();
+        if (keys == nullptr || gm == nullptr) return;
+        const auto source = Engine::DataPaths::AssetsPath().parent_path() / "levels" /
+                            (std::to_string(keys->level) + ".json");
+        std::string text;
+        if (Engine::FileSystem::Exists(source)) text = Engine::FileSystem::ReadAllText(source);
+        std::printf("Level %d, for %s:\n%s\n", keys->level, source.string().c_str(),
+                    Screens::SolutionJson(*gm, text).c_str());
+        std::fflush(stdout);
+    };
 }
 
 int Run(const Options& options) {
@@ -173,6 +200,7 @@ int Run(const Options& options) {
                          options.level, Screens::GameBoot::ShippedLevels());
             return 1;
         }
+        if (options.recordSolution) RecordSolutions();
         if (!Screens::GameBoot::LoadLevel(Screens::GameBoot::StartLevel(options.level))) return 1;
     }
 
