@@ -1,5 +1,8 @@
 #include "screens/audio/audio_player.h"
 
+#include <exception>
+
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/preference_store.h"
 #include "engine/reflect/reflect.h"
@@ -40,7 +43,15 @@ void AudioPlayer::SetVol(float value) {
 }
 
 void AudioPlayer::Play(const std::string& clipPath) {
-    Play(ZPlugin::Update::UResources::Load<Engine::AudioClip>(clipPath));
+    std::shared_ptr<const Engine::AudioClip> clip;
+    try {
+        clip = ZPlugin::Update::UResources::Load<Engine::AudioClip>(clipPath);
+    } catch (const std::exception& e) {
+        // A damaged sound file costs its sound, never the game step that asked for it.
+        Engine::Log::Error("AudioPlayer: cannot play \"" + clipPath + "\": " + e.what(), this);
+        return;
+    }
+    Play(clip);
 }
 
 void AudioPlayer::Play(const std::shared_ptr<const Engine::AudioClip>& clip) {

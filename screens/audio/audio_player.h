@@ -33,7 +33,8 @@ public:
     /// The audio source on the same object (null when there is none).
     Engine::AudioSource* Source() const { return _source.Get(); }
 
-    /// Loads the clip at a resource path and plays it; a missing clip plays nothing.
+    /// Loads the clip at a resource path and plays it. A missing clip plays nothing; so does a
+    /// damaged one, which is logged.
     void Play(const std::string& clipPath);
     /// Plays a clip: a looping source restarts with it, any other plays it once over what plays.
     /// Nothing when the clip is null or the volume is 0 or less.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -182,11 +184,20 @@ TEST(AudioManager, MusicReplacesItsTrackAndEffectsOverlap) {
     s.Step(60);
     EXPECT_EQ(s.Sounding(), (std::map<std::string, int>{{"Music3", 1}}));
 
-    // A missing clip plays nothing and stops nothing.
+    // A missing clip plays nothing and stops nothing; a damaged one is logged as well.
+    std::filesystem::create_directories(s.temp / "res/Audio");
+    std::ofstream(s.temp / "res/Audio/Broken.wav") << "RIFF0000WAVEjunk";
+    Engine::AssetStore damaged{s.temp / "res"};
+    ZPlugin::Update::ResManager::UseBuiltInStore(&damaged);
     s.device().ClearCalls();
     s.music().Play("Audio/NoSuchTrack");
     s.sfx().Play("Audio/NoSuchSound");
+    EXPECT_TRUE(s.errors.empty());
+    s.sfx().Play("Audio/Broken");
     EXPECT_TRUE(s.device().calls().empty());
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_NE(s.errors[0].find("\"Audio/Broken\""), std::string::npos) << s.errors[0];
+    ZPlugin::Update::ResManager::UseBuiltInStore(&s.shipped);
 }
 
 TEST(AudioManager, RandomMusicPicksEveryTrackAboutEquallyOften) {
