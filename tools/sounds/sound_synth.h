@@ -237,9 +237,9 @@ inline Sound Crash() {
     const long n = At(0.5);
     for (long i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        low += 0.18 * (noise.Next() - low);
-        lower += 0.5 * (low - lower);
-        b.Add(i, 1.6 * Attack(t, 0.004) * Exp(-t / 0.11) * Tail(i, n) * lower);
+        low += 0.1 * (noise.Next() - low);
+        lower += 0.3 * (low - lower);
+        b.Add(i, 2.4 * Attack(t, 0.004) * Exp(-t / 0.11) * Tail(i, n) * lower);
     }
     // A faint rattle of loose parts after the hit.
     for (int k = 0; k < 4; ++k)
