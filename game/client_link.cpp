@@ -4,10 +4,14 @@
 #include "client/client_seams.h"
 #include "client/game_module.h"
 #include "client/rewards_module.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/platform/device.h"
+#include "engine/render/texture.h"
 #include "game/fx/effect_manager.h"
 #include "game/game_manager.h"
 #include "game/game_seams.h"
+#include "ui/sprite/pot_sprite.h"
 
 namespace Game {
 
@@ -42,6 +46,21 @@ void LinkClient() {
                                        Engine::Transform* parent) {
         if (FX::EffectManager* fx = FX::EffectManager::Ins())
             fx->PlayEffect(name, position, parent);
+    };
+
+    // The background skin: the texture goes onto the background's quad sprite.
+    GameClient::Seams::SetBackgroundTexture = [](Engine::SceneObject& background,
+                                                 std::shared_ptr<const Engine::Asset> asset) {
+        auto* sprite = background.GetComponent<ZPlugin::PotSprite>();
+        if (sprite == nullptr) {
+            Engine::Log::Error("background '" + background.name() + "' has no PotSprite");
+            return;
+        }
+        if (asset && !asset->Type().IsA(Engine::AssetTypeOf<Engine::Texture>())) {
+            Engine::Log::Error("background skin '" + asset->Name() + "' is not a texture");
+            return;
+        }
+        sprite->SetTexture(Engine::AssetCast<Engine::Texture>(asset));
     };
 }
 
