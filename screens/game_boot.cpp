@@ -13,6 +13,7 @@
 #include "game/fx/effect_manager.h"
 #include "game/game_manager.h"
 #include "game/game_seams.h"
+#include "screens/audio/audio_link.h"
 
 namespace Screens {
 
@@ -35,9 +36,11 @@ Engine::SceneObject* GameBoot::CreatePersistent() {
     GameClient::Client::DestroyOnRestart(*root);
     Engine::SceneObject::Create("EffectManager", root->transform())
         ->AddComponent<FX::EffectManager>();
+    Screens::CreateAudioManager(&root->transform());
     root->AddComponent<LevelKeys>();
 
     Game::LinkClient();
+    Screens::LinkAudio();
     Game::GameSeams::ShowGamePassDialog = [] {
         if (LevelKeys* keys = LevelKeys::Ins()) keys->OnWin();
     };

@@ -18,10 +18,10 @@ namespace Screens {
 
 class GameBoot {
 public:
-    /// The persistent root "UIRoot" with the effect manager under it, the client with its
-    /// modules started, the level keys, and the seams between them and the level code. Null
-    /// when the client cannot start (its error is logged). Calling it again returns the root
-    /// already made.
+    /// The persistent root "UIRoot" with the effect and audio managers under it (the music
+    /// starts), the client with its modules started, the level keys, and the seams between them
+    /// and the level code. Null when the client cannot start (its error is logged). Calling it
+    /// again returns the root already made.
     static Engine::SceneObject* CreatePersistent();
 
     /// The scene name of a level: "Level_" and the number.
