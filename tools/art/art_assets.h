@@ -1,0 +1,198 @@
+// Every asset the art tool makes, as files below assets/Resources/:
+//   Prefabs/Cars/Car{1..12}{R,B,G,Y}.json   car models (the chosen car index and colour letter)
+//   Prefabs/Cars/Forklift.json             the forklift's model
+//   Prefabs/Board/<Piece>.json             board pieces for the level tool
+//   Effect_<Name>.json                     particle effects, by the names the game plays
+//   UI.atlas, Art/Textures/UIAtlas.png     the atlas "UI" with the park skins "Park1".."Park12"
+//   BG/Skin{1..5}.png                      backgrounds
+//   Art/Meshes/..., Art/Materials/...      what the templates draw with
+// `GenerateAll` answers them sorted by path; `IsGenerated` tells which shipped files are ours.
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/art/art_effects.h"
+#include "tools/art/art_models.h"
+#include "tools/art/art_textures.h"
+
+namespace Art {
+
+inline constexpr int kCarShapes = 12;
+
+namespace detail {
+
+inline std::string MaterialJson(Rgba colour) {
+    return "{\"shader\": \"Lit/Diffuse\", \"color\": " + ColourText(colour) + "}\n";
+}
+
+inline std::string RendererJson(const std::string& mesh, const std::vector<std::string>& mats) {
+    std::string s =
+        "{\"type\": \"Engine.MeshFilter\", \"fields\": {\"sharedMesh\": " + Quote(mesh) +
+        "}},\n    {\"type\": \"Engine.MeshRenderer\", \"fields\": "
+        "{\"sharedMaterials\": [";
+    for (size_t i = 0; i < mats.size(); ++i)
+        s += (i ? ", " : "") + Quote(mats[i]);
+    return s + "]}}";
+}
+
+inline std::string ModelJson(const Model& m) {
+    std::string s = "{\"schema\": 1, \"root\": {\"name\": " + Quote(m.rootName) +
+                    ", \"components\": [\n    " + RendererJson(m.mesh, m.materials) + "]";
+    if (!m.children.empty()) {
+        s += ",\n  \"children\": [";
+        for (size_t i = 0; i < m.children.size(); ++i) {
+            const ModelPart& c = m.children[i];
+            s += (i ? ",\n    " : "\n    ");
+            s += "{\"name\": " + Quote(c.name) +
+                 ", \"transform\": {\"position\": " + Vec(c.position) +
+                 "}, \"components\": [\n    " + RendererJson(c.mesh, c.materials) + "]}";
+        }
+        s += "]";
+    }
+    return s + "}}\n";
+}
+
+struct Collector {
+    std::map<std::string, std::string> files;
+    void Add(const std::string& path, std::string bytes) { files[path] = std::move(bytes); }
+    /// A mesh file; answers its resource path.
+    std::string Mesh(const std::string& name, const MeshBuilder& m) {
+        const std::string path = kMeshFolder + name;
+        Add(path + ".mesh", m.Json());
+        return path;
+    }
+    /// The wheel children of a car, making each wheel mesh once.
+    std::vector<ModelPart> Wheels(const std::vector<WheelSpec>& specs) {
+        std::vector<ModelPart> parts;
+        for (const WheelSpec& w : specs) {
+            const std::string name = WheelMeshName(w.radius, w.width);
+            if (!files.count(kMeshFolder + name + ".mesh")) {
+                MeshBuilder m(1, -w.radius, w.radius, 0.8);
+                BuildWheel(m, w.radius, w.width);
+                Mesh(name, m);
+            }
+            parts.push_back({"Wheel", {w.x, w.y, w.z}, kMeshFolder + name, {TrimMaterial()}});
+        }
+        return parts;
+    }
+};
+
+}  // namespace detail
+
+/// The resource path of car shape `index` in a colour letter.
+inline std::string CarModelPath(int index, const std::string& letter) {
+    return "Prefabs/Cars/Car" + std::to_string(index) + letter;
+}
+inline constexpr const char* kForkliftPath = "Prefabs/Cars/Forklift";
+inline std::string BoardPiecePath(const std::string& piece) {
+    return "Prefabs/Board/" + piece;
+}
+inline std::string ParkSkinName(int index) {
+    return "Park" + std::to_string(index);
+}
+inline std::string BackgroundPath(int index) {
+    return "BG/Skin" + std::to_string(index);
+}
+inline constexpr const char* kAtlasTexture = "Art/Textures/UIAtlas";
+
+/// Whether a file below assets/Resources/ (relative, '/' separated) is one the tool makes, so
+/// a stale one can be found.
+inline bool IsGenerated(const std::string& file) {
+    auto starts = [&](const char* p) { return file.rfind(p, 0) == 0; };
+    return starts("Art/") || starts("Prefabs/Cars/") || starts("Prefabs/Board/") || starts("BG/") ||
+           file == "UI.atlas" || (starts("Effect_") && file.find('/') == std::string::npos);
+}
+
+/// The names of the car shapes, by index from 1.
+inline std::vector<std::string> CarShapeNames() {
+    std::vector<std::string> names;
+    for (int i = 1; i <= kCarShapes; ++i) {
+        MeshBuilder m(2);
+        names.push_back(BuildCar(i, m).name);
+    }
+    return names;
+}
+
+inline std::vector<GeneratedFile> GenerateAll() {
+    detail::Collector out;
+
+    // Materials: one per paint colour, the forklift's paint and the shared trim.
+    for (const CarColour& c : CarColours())
+        out.Add(PaintMaterial(c.name) + ".mat", detail::MaterialJson(c.paint));
+    out.Add(PaintMaterial("Fork") + ".mat", detail::MaterialJson(Palette::kForkPaint));
+    out.Add(TrimMaterial() + ".mat", detail::MaterialJson({1, 1, 1, 1}));
+
+    // Cars: one body mesh per shape, one template per shape and colour.
+    for (int i = 1; i <= kCarShapes; ++i) {
+        MeshBuilder m(2);
+        const CarShape shape = BuildCar(i, m);
+        const std::string mesh = out.Mesh("Car" + std::to_string(i), m);
+        const std::vector<ModelPart> wheels = out.Wheels(shape.wheels);
+        for (const CarColour& c : CarColours()) {
+            const Model model{CarModelPath(i, c.letter),
+                              "Car" + std::to_string(i) + c.letter,
+                              mesh,
+                              {PaintMaterial(c.name), TrimMaterial()},
+                              wheels};
+            out.Add(model.path + ".json", detail::ModelJson(model));
+        }
+    }
+    {
+        MeshBuilder m(2);
+        const CarShape shape = BuildForklift(m);
+        const Model model{kForkliftPath,
+                          "Forklift",
+                          out.Mesh("Forklift", m),
+                          {PaintMaterial("Fork"), TrimMaterial()},
+                          out.Wheels(shape.wheels)};
+        out.Add(model.path + std::string(".json"), detail::ModelJson(model));
+    }
+
+    // Board pieces.
+    for (const std::string& piece : BoardPieces()) {
+        MeshBuilder m(1);
+        BuildPiece(piece, m);
+        const Model model{
+            BoardPiecePath(piece), piece, out.Mesh("Board/" + piece, m), {TrimMaterial()}, {}};
+        out.Add(model.path + ".json", detail::ModelJson(model));
+    }
+
+    // Effects.
+    for (const Effect& fx : Effects())
+        out.Add(fx.name + ".json", EffectJson(fx));
+
+    // The atlas "UI": park skins in four columns and three rows.
+    {
+        constexpr int gap = 4, cols = 4, rows = 3;
+        Engine::Texture2D tex(cols * (kParkW + gap), rows * (kParkH + gap));
+        for (int y = 0; y < tex.height(); ++y)
+            for (int x = 0; x < tex.width(); ++x)
+                tex.SetPixel32(x, y, Engine::Color32(255, 255, 255, 0));
+        std::string atlas =
+            "{\"texture\": " + Quote(kAtlasTexture) + ", \"pixelsPerUnit\": 100, \"sprites\": [";
+        for (int i = 1; i <= kParkCount; ++i) {
+            const int col = (i - 1) % cols, row = rows - 1 - (i - 1) / cols;
+            const int x = col * (kParkW + gap) + gap / 2, y = row * (kParkH + gap) + gap / 2;
+            ParkSkin(i).CopyTo(tex, x, y);
+            atlas += std::string(i > 1 ? "," : "") + "\n  {\"name\": " + Quote(ParkSkinName(i)) +
+                     ", \"rect\": " + Vec({double(x), double(y), double(kParkW), double(kParkH)}) +
+                     "}";
+        }
+        out.Add("UI.atlas", atlas + "]}\n");
+        out.Add(std::string(kAtlasTexture) + ".png", tex.EncodeToPNG());
+    }
+
+    // Backgrounds.
+    for (int i = 1; i <= kBackgroundCount; ++i)
+        out.Add(BackgroundPath(i) + ".png", Background(i).Png());
+
+    std::vector<GeneratedFile> files;
+    for (auto& [path, bytes] : out.files)
+        files.push_back({path, std::move(bytes)});
+    return files;
+}
+
+}  // namespace Art
