@@ -41,10 +41,10 @@ int RenderShowcase(const std::filesystem::path& resources, const std::string& fi
     });
 
     auto* camObject = SceneObject::Create("camera");
-    camObject->transform().SetPosition({0, 6.2f, -7.4f});
-    camObject->transform().SetRotation(Quaternion::Euler(36, 0, 0));
+    camObject->transform().SetPosition({0, 5.0f, -5.4f});
+    camObject->transform().SetRotation(Quaternion::Euler(38, 0, 0));
     auto* cam = camObject->AddComponent<Camera>();
-    cam->fieldOfView = 40;
+    cam->fieldOfView = 36;
     cam->backgroundColor = Color(0.93f, 0.94f, 0.96f, 1);
 
     auto* sun = SceneObject::Create("sun");
@@ -70,7 +70,7 @@ int RenderShowcase(const std::filesystem::path& resources, const std::string& fi
             return 1;
         }
         const int col = (i - 1) % 6, row = (i - 1) / 6;
-        const Vector3 at(-5.5f + 2.2f * col, 0.5f, row == 0 ? 2.1f : -0.4f);
+        const Vector3 at(-4.3f + 1.72f * col, 0.5f, row == 0 ? 1.9f : -0.2f);
         Instantiate(model->root(), at, Quaternion::Euler(0, 215, 0), nullptr);
     }
     runner.Step();
