@@ -1,8 +1,8 @@
 // The generated board art: the committed files are exactly what the art tool makes, and every
 // car model, effect, board piece, park skin and background loads through the game's resource
 // loader from the shipped folder and is fit for its use (cars inside the collider footprint and
-// free of colliders, effects that finish so their pool gets them back, skins the end's tint can
-// colour, backgrounds that cover the view).
+// free of colliders, effects that finish so their pool gets them back, park skins the end's tint
+// can colour, the catalogue's icons, opaque backgrounds).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -231,7 +231,7 @@ TEST_F(ShippedArt, EveryEffectPlaysFromThePoolAndComesBackWhenItsParticlesDie) {
         EXPECT_NE(manager->effectPrefabs[name], nullptr) << name;
 }
 
-TEST_F(ShippedArt, ParkSkinsAreWhiteSpritesOfTheAtlasUI) {
+TEST_F(ShippedArt, TheAtlasUIHoldsWhiteParkSkinsAndTheCatalogueIcons) {
     auto atlas = UResources::Load<ZPlugin::Update::Atlas>("UI");
     ASSERT_NE(atlas, nullptr);
     for (int i = 1; i <= Art::kParkCount; ++i) {
@@ -257,6 +257,14 @@ TEST_F(ShippedArt, ParkSkinsAreWhiteSpritesOfTheAtlasUI) {
         }
         EXPECT_GT(drawn, 1000) << "a visible marking";
     }
+    // The shop's and the key chest's sprites of the catalogue.
+    std::vector<std::string> icons{"Icon_Main_13"};
+    for (int i = 1; i <= Art::kCarShapes; ++i)
+        icons.push_back("Car" + std::to_string(i));
+    for (int i = 1; i <= Art::kBackgroundCount; ++i)
+        icons.push_back("Skin" + std::to_string(i));
+    for (const std::string& name : icons)
+        EXPECT_NE(atlas->GetSprite(name), nullptr) << name;
 }
 
 TEST_F(ShippedArt, BackgroundsAreOpaqueTextures) {

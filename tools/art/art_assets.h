@@ -3,7 +3,9 @@
 //   Prefabs/Cars/Forklift.json             the forklift's model
 //   Prefabs/Board/<Piece>.json             board pieces for the level tool
 //   Effect_<Name>.json                     particle effects, by the names the game plays
-//   UI.atlas, Art/Textures/UIAtlas.png     the atlas "UI" with the park skins "Park1".."Park12"
+//   UI.atlas, Art/Textures/UIAtlas.png     the atlas "UI": park skins "Park1".."Park12", shop
+//                                          icons "Car1".."Car12" and "Skin1".."Skin5", and the
+//                                          coin prize "Icon_Main_13"
 //   BG/Skin{1..5}.png                      backgrounds
 //   Art/Meshes/..., Art/Materials/...      what the templates draw with
 // `GenerateAll` answers them sorted by path; `IsGenerated` tells which shipped files are ours.
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "tools/art/art_effects.h"
+#include "tools/art/art_icons.h"
 #include "tools/art/art_models.h"
 #include "tools/art/art_textures.h"
 
@@ -116,6 +119,57 @@ inline std::vector<std::string> CarShapeNames() {
     return names;
 }
 
+struct AtlasSprite {
+    std::string name;
+    Canvas picture;
+};
+
+/// The sprites of the atlas "UI", in file order: park skins, car icons, skin swatches and the
+/// coin prize.
+inline std::vector<AtlasSprite> UiSprites() {
+    std::vector<AtlasSprite> sprites;
+    for (int i = 1; i <= kParkCount; ++i)
+        sprites.push_back({ParkSkinName(i), ParkSkin(i)});
+    const auto& colours = CarColours();
+    for (int i = 1; i <= kCarShapes; ++i)
+        sprites.push_back({"Car" + std::to_string(i),
+                           CarIcon(i, colours[static_cast<size_t>(i - 1) % colours.size()].paint)});
+    for (int i = 1; i <= kBackgroundCount; ++i)
+        sprites.push_back({"Skin" + std::to_string(i), SkinIcon(i)});
+    sprites.push_back({"Icon_Main_13", CoinIcon()});
+    return sprites;
+}
+
+struct AtlasLayout {
+    int width = 0, height = 0;
+    std::vector<std::pair<int, int>> at;  // bottom-left corner of each sprite, rows bottom up
+};
+
+/// Shelves left to right, top down, in the given order, with a gap around every sprite.
+inline AtlasLayout PackShelves(const std::vector<AtlasSprite>& sprites, int maxWidth = 1024,
+                               int gap = 4) {
+    AtlasLayout l;
+    std::vector<std::pair<int, int>> topDown;
+    int x = 0, shelfTop = 0, shelfHeight = 0;
+    for (const AtlasSprite& s : sprites) {
+        const int w = s.picture.width() + gap, h = s.picture.height() + gap;
+        if (x + w > maxWidth) {
+            shelfTop += shelfHeight;
+            x = 0;
+            shelfHeight = 0;
+        }
+        topDown.push_back({x + gap / 2, shelfTop + gap / 2});
+        x += w;
+        shelfHeight = std::max(shelfHeight, h);
+        l.width = std::max(l.width, x);
+    }
+    l.height = shelfTop + shelfHeight;
+    for (size_t i = 0; i < sprites.size(); ++i)
+        l.at.push_back(
+            {topDown[i].first, l.height - topDown[i].second - sprites[i].picture.height()});
+    return l;
+}
+
 inline std::vector<GeneratedFile> GenerateAll() {
     detail::Collector out;
 
@@ -164,21 +218,23 @@ inline std::vector<GeneratedFile> GenerateAll() {
     for (const Effect& fx : Effects())
         out.Add(fx.name + ".json", EffectJson(fx));
 
-    // The atlas "UI": park skins in four columns and three rows.
+    // The atlas "UI".
     {
-        constexpr int gap = 4, cols = 4, rows = 3;
-        Engine::Texture2D tex(cols * (kParkW + gap), rows * (kParkH + gap));
+        const std::vector<AtlasSprite> sprites = UiSprites();
+        const AtlasLayout layout = PackShelves(sprites);
+        Engine::Texture2D tex(layout.width, layout.height);
         for (int y = 0; y < tex.height(); ++y)
             for (int x = 0; x < tex.width(); ++x)
                 tex.SetPixel32(x, y, Engine::Color32(255, 255, 255, 0));
         std::string atlas =
             "{\"texture\": " + Quote(kAtlasTexture) + ", \"pixelsPerUnit\": 100, \"sprites\": [";
-        for (int i = 1; i <= kParkCount; ++i) {
-            const int col = (i - 1) % cols, row = rows - 1 - (i - 1) / cols;
-            const int x = col * (kParkW + gap) + gap / 2, y = row * (kParkH + gap) + gap / 2;
-            ParkSkin(i).CopyTo(tex, x, y);
-            atlas += std::string(i > 1 ? "," : "") + "\n  {\"name\": " + Quote(ParkSkinName(i)) +
-                     ", \"rect\": " + Vec({double(x), double(y), double(kParkW), double(kParkH)}) +
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            const auto [x, y] = layout.at[i];
+            sprites[i].picture.CopyTo(tex, x, y);
+            atlas += std::string(i ? "," : "") + "\n  {\"name\": " + Quote(sprites[i].name) +
+                     ", \"rect\": " +
+                     Vec({double(x), double(y), double(sprites[i].picture.width()),
+                          double(sprites[i].picture.height())}) +
                      "}";
         }
         out.Add("UI.atlas", atlas + "]}\n");

@@ -163,6 +163,9 @@ public:
 
     int vertexCount() const { return static_cast<int>(pos_.size()); }
     const std::vector<V3>& positions() const { return pos_; }
+    const std::vector<V3>& normals() const { return nrm_; }
+    const std::vector<Rgba>& colours() const { return col_; }
+    const std::vector<std::vector<std::uint32_t>>& subMeshes() const { return subs_; }
 
     /// The mesh file: vertices, normals, colours and one triangle list per sub-mesh.
     std::string Json() const {
