@@ -18,6 +18,7 @@
 #include "engine/platform/asset_store.h"
 #include "engine/platform/file_system.h"
 #include "engine/reflect/field_codec.h"
+#include "engine/render/light.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
@@ -194,6 +195,15 @@ TEST_F(ShippedArt, BoardPiecesAreVisualOnlyAndSizedToTheirCell) {
     EXPECT_NEAR(wall.hi.y - wall.lo.y, 1.0f, 1e-4f);
     EXPECT_NEAR(wall.hi.x - wall.lo.x, 1.0f, 1e-4f);
     EXPECT_NEAR(wall.hi.z - wall.lo.z, 1.0f, 1e-4f);
+}
+
+TEST_F(ShippedArt, TheBoardLightShinesDownOnTheBoard) {
+    auto t = Template(Art::BoardPiecePath("Light"));
+    ASSERT_NE(t, nullptr);
+    const auto* light = t->root().GetComponent<Engine::Light>();
+    ASSERT_NE(light, nullptr);
+    EXPECT_GT(light->intensity, 0.5f);
+    EXPECT_LT(t->root().transform().forward().y, -0.7f);
 }
 
 TEST_F(ShippedArt, EveryEffectPlaysFromThePoolAndComesBackWhenItsParticlesDie) {

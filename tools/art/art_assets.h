@@ -1,7 +1,7 @@
 // Every asset the art tool makes, as files below assets/Resources/:
 //   Prefabs/Cars/Car{1..12}{R,B,G,Y}.json   car models (the chosen car index and colour letter)
 //   Prefabs/Cars/Forklift.json             the forklift's model
-//   Prefabs/Board/<Piece>.json             board pieces for the level tool
+//   Prefabs/Board/<Piece>.json             board pieces for the level tool, and its light
 //   Effect_<Name>.json                     particle effects, by the names the game plays
 //   UI.atlas, Art/Textures/UIAtlas.png     the atlas "UI": park skins "Park1".."Park12", shop
 //                                          icons "Car1".."Car12" and "Skin1".."Skin5", and the
@@ -100,6 +100,9 @@ inline std::string BackgroundPath(int index) {
     return "BG/Skin" + std::to_string(index);
 }
 inline constexpr const char* kAtlasTexture = "Art/Textures/UIAtlas";
+/// The board light's rotation (Euler degrees) and intensity.
+inline constexpr V3 kSunRotation{55, -35, 0};
+inline constexpr double kSunIntensity = 0.75;
 
 /// Whether a file below assets/Resources/ (relative, '/' separated) is one the tool makes, so
 /// a stale one can be found.
@@ -213,6 +216,15 @@ inline std::vector<GeneratedFile> GenerateAll() {
             BoardPiecePath(piece), piece, out.Mesh("Board/" + piece, m), {TrimMaterial()}, {}};
         out.Add(model.path + ".json", detail::ModelJson(model));
     }
+
+    // The board's one light: late morning sun from the front left, bright enough that the
+    // ambient term (0.35 by default) and the light together bring the tops to about full colour.
+    out.Add(BoardPiecePath("Light") + ".json",
+            "{\"schema\": 1, \"root\": {\"name\": \"Light\", \"transform\": {\"rotation\": " +
+                Vec(kSunRotation) +
+                "},\n  \"components\": [{\"type\": \"Engine.Light\", \"fields\": {\"color\": " +
+                ColourText({1, 0.98, 0.94, 1}) + ", \"intensity\": " + Num(kSunIntensity) +
+                "}}]}}\n");
 
     // Effects.
     for (const Effect& fx : Effects())

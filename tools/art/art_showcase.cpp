@@ -48,8 +48,9 @@ int RenderShowcase(const std::filesystem::path& resources, const std::string& fi
     cam->backgroundColor = Color(0.93f, 0.94f, 0.96f, 1);
 
     auto* sun = SceneObject::Create("sun");
-    sun->transform().SetRotation(Quaternion::Euler(55, -35, 0));
-    sun->AddComponent<Light>()->intensity = 0.75f;
+    sun->transform().SetRotation(
+        Quaternion::Euler(float(kSunRotation.x), float(kSunRotation.y), float(kSunRotation.z)));
+    sun->AddComponent<Light>()->intensity = float(kSunIntensity);
     RenderSettings::SetAmbientLight(Color(0.42f, 0.42f, 0.44f, 1));
 
     auto ground = std::make_shared<Material>(Shader::Find("Lit/Diffuse"));
