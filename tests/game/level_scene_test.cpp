@@ -8,21 +8,15 @@
 #include "game/obstacles/obstacle.h"
 #include "game/props/props.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/level_replay.h"
 
 namespace Game::Testing {
 namespace {
 
 TEST(LevelScene, AMiniLevelLoadsFromDataAndIsWonByDrawing) {
     Harness h;
-    Engine::SceneManager::Get().SetSceneFolder("tests/fixtures/game/Scenes");
-    auto op = Engine::SceneManager::Get().LoadScene("Level_Mini");
-    h.Frames(2);
-    ASSERT_TRUE(op->succeeded()) << op->error();
-
-    GameManager* gm = GameManager::Ins();
+    GameManager* gm = LoadLevelScene(h, "tests/fixtures/game/Scenes", "Level_Mini");
     ASSERT_NE(gm, nullptr);
-    ASSERT_TRUE(gm->gameCamera);
-    h.camera = gm->gameCamera.Get();
     EXPECT_EQ(h.camera->orthographicSize, 12.0f);
     ASSERT_EQ(gm->carBases.size(), 2u);
     ASSERT_EQ(gm->roadEndPoint.size(), 1u);
@@ -51,7 +45,6 @@ TEST(LevelScene, AMiniLevelLoadsFromDataAndIsWonByDrawing) {
     EXPECT_TRUE(gm->isShowTips);
     EXPECT_TRUE(gm->RoadTips->activeSelf());
     EXPECT_TRUE(h.rec.errors.empty()) << h.rec.errors.front();
-    Engine::SceneManager::Get().SetSceneFolder({});
 }
 
 }  // namespace

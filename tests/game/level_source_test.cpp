@@ -1,155 +1,73 @@
-// Level sources: every shipped level scene is exactly its source expanded, loads as a playable
-// level and is won by drawing its solution; the static checks catch each kind of bad level.
+// Level sources: every shipped level scene is exactly its source expanded with the shipped board
+// pieces; the static checks catch each kind of bad level; the expansion inlines board-piece
+// templates and builds column and button-wall frames that move their pieces on the board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_manager.h"
+#include "json/jtoken.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/level_replay.h"
 #include "tools/level/level_source.h"
 
 namespace Game::Testing {
 namespace {
 
-namespace fs = std::filesystem;
+namespace Json = ZPlugin::Data::Json;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-const fs::path kRoot = PARKING_SOURCE_DIR;
-
-std::vector<fs::path> Sources() {
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(kRoot / "levels"))
-        if (e.path().extension() == ".json") out.push_back(e.path());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-LevelTool::LevelSource ReadOk(const fs::path& p) {
-    std::vector<std::string> problems;
-    LevelTool::LevelSource level = LevelTool::Read(Slurp(p), problems);
-    for (const std::string& s : problems)
-        ADD_FAILURE() << p.filename().string() << ": " << s;
-    return level;
-}
-
-TEST(LevelSources, ShippedScenesAreTheirCheckedSourcesExpanded) {
-    const std::vector<fs::path> sources = Sources();
-    ASSERT_FALSE(sources.empty());
-    std::set<std::string> expected;
-    for (const fs::path& src : sources) {
-        SCOPED_TRACE(src.filename().string());
-        const LevelTool::LevelSource level = ReadOk(src);
-        for (const std::string& p : LevelTool::Check(level))
-            ADD_FAILURE() << p;
-        const std::string name = "Level_" + src.stem().string() + ".json";
-        expected.insert(name);
-        const fs::path scene = kRoot / "assets/Scenes" / name;
-        ASSERT_TRUE(fs::exists(scene)) << name << " is missing: run level_tool";
-        EXPECT_EQ(Slurp(scene), LevelTool::Expand(level))
-            << name << " differs from its source: run level_tool, never edit it by hand";
+// The first line where two texts differ, for a short failure message.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::istringstream sa(a), sb(b);
+    std::string la, lb;
+    for (int line = 1;; ++line) {
+        const bool ha = static_cast<bool>(std::getline(sa, la));
+        const bool hb = static_cast<bool>(std::getline(sb, lb));
+        if (!ha && !hb) return "";
+        if (!ha || !hb || la != lb)
+            return "line " + std::to_string(line) + ":\n  shipped:  " + (ha ? la : "(end)") +
+                   "\n  expanded: " + (hb ? lb : "(end)");
     }
-    // No level scene ships without a source.
-    for (const auto& e : fs::directory_iterator(kRoot / "assets/Scenes")) {
+}
+
+class LevelRegeneration : public ::testing::TestWithParam<std::string> {};
+
+// Every source in levels/ passes its checks and its shipped scene is exactly its expansion with
+// the shipped board pieces.
+TEST_P(LevelRegeneration, ShippedSceneIsTheCheckedSourceExpanded) {
+    const LevelTool::LevelSource level = ReadLevel(kRepoRoot / "levels" / (GetParam() + ".json"));
+    for (const std::string& p : LevelTool::Check(level))
+        ADD_FAILURE() << p;
+    const fs::path scene = kRepoRoot / "assets/Scenes" / ("Level_" + GetParam() + ".json");
+    ASSERT_TRUE(fs::exists(scene)) << scene.filename().string() << " is missing: run level_tool";
+    const std::string diff = FirstDifference(
+        Slurp(scene),
+        LevelTool::Expand(level, LevelTool::ShippedOptions(kRepoRoot / "assets/Resources")));
+    EXPECT_EQ(diff, "") << scene.filename().string()
+                        << " differs from its source: run level_tool, never edit it by hand";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelRegeneration, ::testing::ValuesIn(LevelNames()),
+                         [](const auto& info) { return "Level_" + info.param; });
+
+TEST(LevelSources, EveryShippedLevelSceneHasASource) {
+    ASSERT_FALSE(LevelSources().empty());
+    std::set<std::string> expected;
+    for (const std::string& n : LevelNames())
+        expected.insert("Level_" + n + ".json");
+    for (const auto& e : fs::directory_iterator(kRepoRoot / "assets/Scenes")) {
         const std::string name = e.path().filename().string();
         if (name.rfind("Level_", 0) == 0) {
             EXPECT_TRUE(expected.count(name)) << name;
         }
     }
-}
-
-// Each shipped level loads through the scene manager and is won by drawing its solution, one
-// road after another in draw order, one vertex per frame, at several frame deltas (the physics
-// step stays 1/60 s) and portrait screens.
-TEST(LevelSources, EveryShippedLevelIsWonByItsSolution) {
-    const struct {
-        double delta;
-        int width, height;
-    } runs[] = {{1.0 / 60, 1080, 1920}, {1.0 / 30, 1080, 1920}, {1.0 / 120, 1080, 1920},
-                {1.0 / 47, 1080, 1920}, {1.0 / 60, 1440, 1920}, {1.0 / 60, 1080, 2520}};
-    for (const fs::path& src : Sources())
-        for (const auto& run : runs) {
-            SCOPED_TRACE(src.filename().string() + " at 1/" +
-                         std::to_string(std::lround(1 / run.delta)) + " s, " +
-                         std::to_string(run.width) + "x" + std::to_string(run.height));
-            const LevelTool::LevelSource level = ReadOk(src);
-            Harness h(run.width, run.height, run.delta);
-            Engine::SceneManager::Get().SetSceneFolder((kRoot / "assets/Scenes").string());
-            auto op = Engine::SceneManager::Get().LoadScene("Level_" + src.stem().string());
-            h.Frames(2);
-            ASSERT_TRUE(op->succeeded()) << op->error();
-            GameManager* gm = GameManager::Ins();
-            ASSERT_NE(gm, nullptr);
-            ASSERT_TRUE(gm->gameCamera);
-            h.camera = gm->gameCamera.Get();
-            ASSERT_EQ(gm->carBases.size(), level.cars.size());
-            EXPECT_EQ(gm->roadEndPoint.size(), level.ends.size());
-            EXPECT_EQ(gm->obstacles.size(), level.obstacles.size());
-            // Coins and keys register with the controller; pads do not.
-            EXPECT_EQ(gm->propsBases.size(),
-                      std::count_if(level.props.begin(), level.props.end(), [](const auto& p) {
-                          return p.type == "Coin" || p.type == "Key";
-                      }));
-
-            for (std::size_t i = 0; i < level.solution.size(); ++i) {
-                const auto& pts = level.solution[i].points;
-                for (std::size_t k = 0; k < pts.size(); ++k) {
-                    // The ends of a road are drawn on the car and on its end, the rest on the
-                    // ground.
-                    const bool onPiece = k == 0 || k + 1 == pts.size();
-                    const Vector3 w(static_cast<float>(pts[k].x),
-                                    onPiece ? static_cast<float>(LevelTool::kPivotHeight) : 0.0f,
-                                    static_cast<float>(pts[k].z));
-                    if (k == 0)
-                        h.input->PointerDown(h.Screen(w));
-                    else
-                        h.input->NextFrame().PointerMove(h.Screen(w));
-                }
-                h.input->NextFrame().PointerUp();
-                h.input->NextFrame();
-                h.Frames(static_cast<int>(h.input->pendingFrames()));
-                h.Seconds(i + 1 == level.solution.size() ? 10 : 0.1);
-                if (i + 1 < level.solution.size()) {
-                    EXPECT_FALSE(gm->isWin) << "won early";
-                }
-                // The road the game kept is the one drawn.
-                const auto car =
-                    std::find_if(level.cars.begin(), level.cars.end(),
-                                 [&](const auto& c) { return c.id == level.solution[i].car; });
-                ASSERT_NE(car, level.cars.end());
-                Car::CarBase* body =
-                    gm->carBases[static_cast<std::size_t>(car - level.cars.begin())].Get();
-                ASSERT_TRUE(body->roadBase);
-                const auto& kept = body->roadBase->lineRenderer->points();
-                ASSERT_EQ(kept.size(), pts.size()) << body->name();
-                for (std::size_t k = 0; k < pts.size(); ++k) {
-                    EXPECT_NEAR(kept[k].position.x, pts[k].x, 0.05)
-                        << body->name() << " point " << k;
-                    EXPECT_NEAR(kept[k].position.z, pts[k].z, 0.05)
-                        << body->name() << " point " << k;
-                }
-            }
-            EXPECT_TRUE(gm->isWin);
-            EXPECT_EQ(h.rec.passDialogs, 1);
-            for (const auto& car : gm->carBases)
-                EXPECT_NE(car->state, Car::CarState::Crash) << car->name();
-            for (const std::string& e : h.rec.errors)
-                ADD_FAILURE() << e;
-            Engine::SceneManager::Get().SetSceneFolder({});
-        }
 }
 
 bool HasProblem(const std::vector<std::string>& problems, const std::string& part) {
@@ -278,7 +196,7 @@ TEST(LevelSources, StaticChecksFindEachFault) {
          ""},
         {"end in the bottom band",
          [](L& l) {
-             l.ends[0].position = {-3, -6.6};
+             l.ends[0].position = {-3, -6.7};
          },
          "inside a HUD band"},
         {"bands follow the camera",
@@ -288,6 +206,38 @@ TEST(LevelSources, StaticChecksFindEachFault) {
              l.solution[1].points[2] = {-3, 8.5};
          },
          ""},
+        {"five coins bank ten",
+         [](L& l) {
+             for (double x : {-5.0, -4.0, 4.0, 5.0})
+                 l.props.push_back({"Coin", {x, 2}});
+         },
+         ""},
+        {"six coins bank twelve",
+         [](L& l) {
+             for (double x : {-5.0, -4.0, 4.0, 5.0, 5.0})
+                 l.props.push_back({"Coin", {x, 2}});
+         },
+         "6 coins would bank 12"},
+        {"button wall across a car",
+         [](L& l) {
+             l.buttonWalls.push_back({{-5, 3}, {3, -5}, {3, 0.5}});
+         },
+         "car \"f\" overlaps buttonWalls[0]"},
+        {"button off the board",
+         [](L& l) {
+             l.buttonWalls.push_back({{-5.8, 3}, {4, 3}, {1, 0.5}});
+         },
+         "buttonWalls[0] button at x"},
+        {"column pieces wait under the board",
+         [](L& l) {
+             l.obstacles.push_back({"Column", {-3, -2}, {1, 1}, 0, {{3, -5}}});
+         },
+         ""},
+        {"column piece in the top band",
+         [](L& l) {
+             l.obstacles.push_back({"Column", {-3, -2}, {1, 1}, 0, {{3, 8}}});
+         },
+         "obstacles[1] piece at z"},
         {"camera too far", [](L& l) { l.cameraHeight = 120; }, "camera height"},
         {"ground too small",
          [](L& l) {
@@ -308,6 +258,153 @@ TEST(LevelSources, StaticChecksFindEachFault) {
         EXPECT_TRUE(HasProblem(problems, c.problem))
             << "no \"" << c.problem << "\" among " << problems.size() << " problems";
     }
+}
+
+// The HUD bands on screens with and without cut-outs: the safe area moves a band inwards and,
+// when it is smaller than the reference screen, shrinks both.
+TEST(LevelSources, HudBandsFollowTheScreenAndItsSafeArea) {
+    const struct {
+        LevelTool::DeviceView view;
+        double ortho, halfWidth, top, bottom;
+    } cases[] = {
+        {{"16:9", 1080, 1920}, 12, 6.75, 8.25, 7.5},
+        {{"4:3", 1536, 2048}, 14, 10.5, 9.625, 8.75},
+        // Taller than the game area's tallest shape: the HUD sits in the bars' gap.
+        {{"21:9", 1080, 2520}, 14, 6, 869.28 * 28 / 2520, 809.28 * 28 / 2520},
+        // A 120-pixel cut-out: the safe area is 1800 high, so the bands shrink to 15/16.
+        {{"16:9 cut-out", 1080, 1920, 120, 0},
+         12,
+         6.75,
+         (840 - 281.25) * 24 / 1920,
+         (960 - 337.5) * 24 / 1920},
+        {{"16:9 gesture bar", 1080, 1920, 0, 60},
+         12,
+         6.75,
+         (960 - 290.625) * 24 / 1920,
+         (900 - 348.75) * 24 / 1920},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view.name);
+        EXPECT_EQ(LevelTool::OrthographicSize(c.view.width, c.view.height), c.ortho);
+        const LevelTool::ViewLimits l = LevelTool::Limits(c.view);
+        EXPECT_NEAR(l.halfWidth, c.halfWidth, 1e-3);
+        EXPECT_NEAR(l.top, c.top, 1e-3);
+        EXPECT_NEAR(l.bottom, c.bottom, 1e-3);
+    }
+}
+
+// Hint roads carry their points; they are numbered only when one road sweeps over a car that
+// waits for its own, so the draw order matters.
+TEST(LevelSources, HintRoadsKeepTheirPointsAndAreNumberedWhenTheOrderMatters) {
+    LevelTool::LevelSource level = GoodLevel();
+    EXPECT_FALSE(LevelTool::DrawOrderMatters(level));
+    std::string scene = LevelTool::Expand(level);
+    EXPECT_EQ(scene.find("\"Number"), std::string::npos);
+    Json::JTokenPtr doc = Json::JToken::Parse(scene);
+    Json::JTokenPtr tips;
+    for (int i = 0; i < (*doc)["objects"]->Count(); ++i)
+        if ((*(*doc)["objects"])[i]["name"]->OptString() == "RoadTips")
+            tips = (*(*doc)["objects"])[i];
+    ASSERT_TRUE(tips);
+    Json::JTokenPtr tip2 = (*(*tips)["children"])[1];
+    ASSERT_EQ((*tip2)["children"]->Count(), 3);
+    Json::JTokenPtr p3 = (*(*tip2)["children"])[2];
+    EXPECT_EQ(p3["name"]->OptString(), "Point3");
+    EXPECT_EQ((*(*p3)["transform"])["position"]->ToString(), "[-3,0.45,6]");
+
+    // The red car now drives across the forklift's start: the forklift must go first.
+    level.solution[1].points = {{-3, -5}, {0, -4.5}, {3, -4.5}, {3, 0}, {-3, 6}};
+    EXPECT_TRUE(LevelTool::DrawOrderMatters(level));
+    scene = LevelTool::Expand(level);
+    EXPECT_NE(scene.find("{\"name\": \"Number1\", \"transform\": {\"position\": [3, 0.45, -5]}}"),
+              std::string::npos);
+    EXPECT_NE(scene.find("\"Number2\""), std::string::npos);
+}
+
+// Board pieces with a template get it as their "Model" child, scaled to their size, its ids
+// moved clear of the scene's; pieces without one get none; a broken template is reported.
+TEST(LevelSources, BoardTemplatesAreInlinedAsModels) {
+    LevelTool::ExpandOptions o;
+    o.templates = LevelTool::BoardTemplatesIn("tests/fixtures/level/Resources");
+    const std::string scene = LevelTool::Expand(GoodLevel(), o);
+    Json::JTokenPtr doc = Json::JToken::Parse(scene);
+    Json::JTokenPtr wall, coin, obstacle;
+    for (int i = 0; i < (*doc)["objects"]->Count(); ++i) {
+        Json::JTokenPtr obj = (*(*doc)["objects"])[i];
+        const std::string name = obj["name"]->OptString();
+        if (name == "Wall1") wall = obj;
+        if (name == "Coin1") coin = obj;
+        if (name == "Obstacle1") obstacle = obj;
+    }
+    ASSERT_TRUE(wall && coin && obstacle);
+    Json::JTokenPtr model = (*(*wall)["children"])[0];
+    EXPECT_EQ(model["name"]->OptString(), "Model");
+    EXPECT_EQ((*(*model)["transform"])["scale"]->ToString(), "[0.5,0.8,4]");
+    EXPECT_EQ((*model)["id"]->AsInt(), 11001);
+    Json::JTokenPtr mount = (*(*(*(*model)["children"])[0])["components"])[1];
+    EXPECT_EQ((*(*mount)["fields"])["mountEffect"]->ToString(), R"({"ref":11001})");
+    EXPECT_EQ((*(*coin)["children"])[0]["name"]->OptString(), "Model");
+    EXPECT_TRUE((*obstacle)["children"]->IsNone());  // no "ObstacleLimit" template
+
+    // The inlined scene still loads, every reference resolving.
+    Harness h;
+    FrameworkTest::TempDir dir;
+    std::ofstream(dir / "Level_Pieces.json") << scene;
+    EXPECT_NE(LoadLevelScene(h, dir.Path(), "Level_Pieces"), nullptr);
+    EXPECT_TRUE(h.rec.errors.empty()) << h.rec.errors.front();
+
+    o.templates = LevelTool::BoardTemplatesIn("tests/fixtures/level/Broken");
+    EXPECT_THROW(LevelTool::Expand(GoodLevel(), o), LevelTool::TemplateError);
+}
+
+// A column's pieces wait under the board until a car enters its trigger, then stand on the
+// board behind it; a button wall is down while the forklift stands on its button; a Move block is
+// a body a forklift can push; a Stab comes back at every reset.
+TEST(LevelSources, ColumnAndButtonWallFramesMoveTheirPiecesOnTheBoard) {
+    const LevelTool::LevelSource level = ReadLevel("tests/fixtures/level/pieces.json");
+    for (const std::string& p : LevelTool::Check(level))
+        ADD_FAILURE() << p;
+    Harness h;
+    FrameworkTest::TempDir dir;
+    std::ofstream(dir / "Level_Pieces.json") << LevelTool::Expand(level);
+    GameManager* gm = LoadLevelScene(h, dir.Path(), "Level_Pieces");
+    ASSERT_NE(gm, nullptr);
+    ASSERT_EQ(gm->obstacles.size(), 3u);
+    auto* column = dynamic_cast<Obstacle::ObstacleColumn*>(gm->obstacles[0].Get());
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->column.size(), 1u);
+    Engine::Transform& piece = *column->column[0];
+    ExpectXZ(piece.position(), {4, 0, -4.5f});
+    EXPECT_LT(piece.position().y, -20);
+    auto* move = gm->obstacles[1]->GetComponent<Engine::Rigidbody>();
+    ASSERT_NE(move, nullptr);
+    EXPECT_FALSE(move->isKinematic);
+    EXPECT_EQ(gm->obstacles[1]->type, Obstacle::ObstacleType::Move);
+    EXPECT_NE(dynamic_cast<Obstacle::ObstacleStab*>(gm->obstacles[2].Get()), nullptr);
+    EXPECT_EQ(gm->obstacles[2]->type, Obstacle::ObstacleType::Limit);
+    Engine::SceneObject* wall = Engine::SceneObject::Find("ButtonWall1");
+    ASSERT_NE(wall, nullptr);
+    Engine::Transform* wallTop = wall->transform().Find("Wall");
+    ASSERT_NE(wallTop, nullptr);
+    EXPECT_FLOAT_EQ(wallTop->position().y, 0.5f);
+
+    // The forklift parks on the button: the wall goes under the board.
+    h.Drag({{-4, 0.5f, -5}, {-4, 0, -2.5f}, {-4, 0, 0}});
+    h.Seconds(2.5);
+    EXPECT_LT(wallTop->position().y, -20);
+    // The red car drives over where the wall stood and sets the column off on its way.
+    h.Drag({{4, 0.5f, -5}, {4, 0, -2}, {4, 0, 1}, {4, 0, 4}, {4, 0.5f, 6}});
+    h.Seconds(4);
+    EXPECT_TRUE(gm->isWin);
+    EXPECT_NEAR(piece.position().y, 0.5f, 1e-3);
+    EXPECT_LT(wallTop->position().y, -20);
+    EXPECT_TRUE(h.rec.errors.empty()) << h.rec.errors.front();
+
+    // Undo: the forklift goes back, leaving the button; the wall comes up, the column goes away.
+    gm->Undo();
+    h.Seconds(1);
+    EXPECT_NEAR(wallTop->position().y, 0.5f, 1e-3);
+    EXPECT_LT(piece.position().y, -20);
 }
 
 TEST(LevelSources, ReadRejectsMisshapenSources) {
@@ -339,6 +436,18 @@ TEST(LevelSources, ReadRejectsMisshapenSources) {
         {R"({"camera": {}, "ground": {"size": [30, 30]}, "cars": [], "ends": [], "solution": [],
              "obstacles": [{"type": "Spike", "position": [0, 0]}]})",
          "unknown obstacle \"Spike\""},
+        {R"({"camera": {}, "ground": {"size": [30, 30]}, "cars": [], "ends": [], "solution": [],
+             "obstacles": [{"type": "Fixed", "position": [0, 0], "size": [2, 1]}]})",
+         "only a Column has \"size\""},
+        {R"({"camera": {}, "ground": {"size": [30, 30]}, "cars": [], "ends": [], "solution": [],
+             "obstacles": [{"type": "Column", "position": [0, 0]}]})",
+         "pieces: expected at least one"},
+        {R"({"camera": {}, "ground": {"size": [30, 30]}, "cars": [], "ends": [], "solution": [],
+             "buttonWalls": [{"position": [0, 0], "size": [2, 1]}]})",
+         "missing \"button\""},
+        {R"({"camera": {}, "ground": {"size": [30, 30]}, "cars": [], "ends": [], "solution": [],
+             "buttonWalls": [{"button": [1, 1], "position": [0, 0], "size": [2, 1], "wall": 1}]})",
+         "unknown key \"wall\""},
         {R"({"camera": {}, "ground": {"size": [30, 30]}, "cars": [], "ends": [],
              "solution": [{"car": "a", "path": [[0, 0]]}]})",
          "at least two"},

@@ -8,11 +8,17 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <set>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/reflect/type_registry.h"
 #include "json/json_exception.h"
 #include "json/jtoken.h"
 
@@ -38,10 +44,16 @@ struct BoxSource {  // walls and obstacles
     std::string type;
     Vec2 position, size{1, 1};
     double yaw = 0;
+    std::vector<Vec2> pieces;  // a column's pieces, where they stand once dropped
 };
 struct PropSource {
     std::string type;
     Vec2 position;
+    double yaw = 0;
+};
+struct ButtonWallSource {  // a wall that is down while a forklift stands on its button
+    Vec2 button;
+    Vec2 position, size{1, 1};
     double yaw = 0;
 };
 struct PathSource {
@@ -57,13 +69,19 @@ struct LevelSource {
     std::vector<EndSource> ends;
     std::vector<BoxSource> walls, obstacles;
     std::vector<PropSource> props;
+    std::vector<ButtonWallSource> buttonWalls;
     std::vector<PathSource> solution;
 };
 
 // Sizes the templates below give (world units, x by z).
 inline constexpr Vec2 kCarSize{1.0, 1.6};
 inline constexpr Vec2 kEndSize{1.2, 1.2};
+inline constexpr Vec2 kPieceSize{1.0, 1.0};  // obstacles, column pieces, props and buttons
 inline constexpr double kPivotHeight = 0.5;  // cars and ends alike
+inline constexpr double kHintHeight = 0.45;  // hint roads lie just under the drawn ones
+// A run banks at most this many coins (each coin gives two).
+inline constexpr int kMaxCoinsPerRun = 10;
+inline constexpr int kCoinValue = 2;
 
 // The colours a normal car and its end may have, and the end's object name for each.
 inline const std::map<std::string, std::string>& EndNames() {
@@ -87,8 +105,11 @@ inline const std::map<std::string, std::string>& PropTypes() {
         {"ChangePark", "Game.Props.PropsChangePark"}};
     return types;
 }
+/// Obstacle source types. "Fixed", "Move" and "Limit" are plain obstacles of that type (a
+/// cleared Limit block stays gone for the scene); a "Stab" is a Limit block that comes back at
+/// every reset, a "Column" a trigger whose pieces drop into place behind a car.
 inline const std::set<std::string>& ObstacleTypes() {
-    static const std::set<std::string> types{"Fixed", "Move", "Limit"};
+    static const std::set<std::string> types{"Fixed", "Move", "Limit", "Stab", "Column"};
     return types;
 }
 
@@ -191,7 +212,8 @@ inline LevelSource Read(std::string_view text, std::vector<std::string>& problem
         return level;
     }
     r.Keys(root, "level",
-           {"camera", "ground", "cars", "ends", "walls", "obstacles", "props", "solution"});
+           {"camera", "ground", "cars", "ends", "walls", "obstacles", "props", "buttonWalls",
+            "solution"});
     for (const char* key : {"camera", "ground", "cars", "ends", "solution"})
         if (!r.Has(root, key)) problems.push_back(std::string("level: missing \"") + key + "\"");
     if (r.Has(root, "camera")) {
@@ -225,27 +247,45 @@ inline LevelSource Read(std::string_view text, std::vector<std::string>& problem
         end.yaw = r.Number(e, "yaw", w, 0);
         level.ends.push_back(end);
     });
-    auto boxes = [&](const char* key, std::vector<BoxSource>& out, bool typed) {
-        r.List(root, key, [&](const Json::JTokenPtr& b, const std::string& w) {
-            if (typed)
-                r.Keys(b, w, {"type", "position", "yaw"});
-            else
-                r.Keys(b, w, {"position", "size", "yaw"});
-            BoxSource box;
-            if (typed) {
-                box.type = r.Text(b, "type", w, "", true);
-                if (!box.type.empty() && !ObstacleTypes().count(box.type))
-                    problems.push_back(w + ".type: unknown obstacle \"" + box.type + "\"");
-            } else {
-                box.size = r.Pair(b, "size", w, {1, 1}, true);
-            }
-            box.position = r.Pair(b, "position", w, {}, true);
-            box.yaw = r.Number(b, "yaw", w, 0);
-            out.push_back(box);
-        });
+    auto points = [&](const Json::JTokenPtr& obj, const char* key, const std::string& w,
+                      std::size_t least, std::vector<Vec2>& out) {
+        if (!r.Has(obj, key) || !(*obj)[key]->IsArray() ||
+            static_cast<std::size_t>((*obj)[key]->Count()) < least) {
+            problems.push_back(w + "." + key + ": expected at least " +
+                               (least == 1 ? "one [x, z] point" : "two [x, z] points"));
+            return;
+        }
+        Json::JTokenPtr pts = (*obj)[key];
+        for (int i = 0; i < pts->Count(); ++i)
+            out.push_back(r.Pair((*pts)[i], w + "." + key + "[" + std::to_string(i) + "]"));
     };
-    boxes("walls", level.walls, false);
-    boxes("obstacles", level.obstacles, true);
+    r.List(root, "walls", [&](const Json::JTokenPtr& b, const std::string& w) {
+        r.Keys(b, w, {"position", "size", "yaw"});
+        BoxSource box;
+        box.size = r.Pair(b, "size", w, {1, 1}, true);
+        box.position = r.Pair(b, "position", w, {}, true);
+        box.yaw = r.Number(b, "yaw", w, 0);
+        level.walls.push_back(box);
+    });
+    r.List(root, "obstacles", [&](const Json::JTokenPtr& b, const std::string& w) {
+        r.Keys(b, w, {"type", "position", "yaw", "size", "pieces"});
+        BoxSource box;
+        box.type = r.Text(b, "type", w, "", true);
+        if (!box.type.empty() && !ObstacleTypes().count(box.type))
+            problems.push_back(w + ".type: unknown obstacle \"" + box.type + "\"");
+        box.position = r.Pair(b, "position", w, {}, true);
+        box.yaw = r.Number(b, "yaw", w, 0);
+        if (box.type == "Column") {
+            box.size = r.Pair(b, "size", w, {1, 1});
+            points(b, "pieces", w, 1, box.pieces);
+        } else {
+            // Only a column's trigger has a size of its own; the other blocks are one unit.
+            for (const char* key : {"size", "pieces"})
+                if (r.Has(b, key))
+                    problems.push_back(w + "." + key + ": only a Column has \"" + key + "\"");
+        }
+        level.obstacles.push_back(box);
+    });
     r.List(root, "props", [&](const Json::JTokenPtr& p, const std::string& w) {
         r.Keys(p, w, {"type", "position", "yaw"});
         PropSource prop;
@@ -256,192 +296,27 @@ inline LevelSource Read(std::string_view text, std::vector<std::string>& problem
         prop.yaw = r.Number(p, "yaw", w, 0);
         level.props.push_back(prop);
     });
+    r.List(root, "buttonWalls", [&](const Json::JTokenPtr& b, const std::string& w) {
+        r.Keys(b, w, {"button", "position", "size", "yaw"});
+        ButtonWallSource bw;
+        bw.button = r.Pair(b, "button", w, {}, true);
+        bw.position = r.Pair(b, "position", w, {}, true);
+        bw.size = r.Pair(b, "size", w, {1, 1}, true);
+        bw.yaw = r.Number(b, "yaw", w, 0);
+        level.buttonWalls.push_back(bw);
+    });
     r.List(root, "solution", [&](const Json::JTokenPtr& s, const std::string& w) {
         r.Keys(s, w, {"car", "path"});
         PathSource path;
         path.car = r.Text(s, "car", w, "", true);
-        if (!r.Has(s, "path") || !(*s)["path"]->IsArray() || (*s)["path"]->Count() < 2) {
-            problems.push_back(w + ".path: expected at least two [x, z] points");
-        } else {
-            Json::JTokenPtr pts = (*s)["path"];
-            for (int i = 0; i < pts->Count(); ++i)
-                path.points.push_back(r.Pair((*pts)[i], w + ".path[" + std::to_string(i) + "]"));
-        }
+        points(s, "path", w, 2, path.points);
         level.solution.push_back(path);
     });
     return level;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Expansion
-
-namespace detail {
-
-inline std::string Num(double v) {
-    if (v == 0) return "0";  // no "-0"
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
-inline std::string Vec3(double x, double y, double z) {
-    return "[" + Num(x) + ", " + Num(y) + ", " + Num(z) + "]";
-}
-inline std::string Quote(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-inline std::string Pose(Vec2 p, double y, double yaw, double pitch = 0) {
-    std::string t = "\"transform\": {\"position\": " + Vec3(p.x, y, p.z);
-    if (yaw != 0 || pitch != 0) t += ", \"rotation\": " + Vec3(pitch, yaw, 0);
-    return t + "}";
-}
-
-}  // namespace detail
-
-/// The scene file for a level, from a source that Read() accepted. Objects come in the order
-/// registration needs: the controller, then the camera, ground and roads (which register
-/// nothing), then ends, cars, obstacles and props, and the walls last.
-inline std::string Expand(const LevelSource& level) {
-    using namespace detail;
-    // Ids: 1 camera, 2 hint roads, 100+ roads and their lines, 200+ ends, 300+ car mounts.
-    std::map<std::string, int> endIds;
-    for (std::size_t i = 0; i < level.ends.size(); ++i)
-        endIds[level.ends[i].color] = 200 + static_cast<int>(i);
-
-    std::string s = "{\"schema\": 1, \"objects\": [\n";
-    s += "  {\"name\": \"GameManager\", \"components\": [\n"
-         "    {\"type\": \"Game.GameManager\", \"fields\": {\"gameCamera\": {\"ref\": 1}, "
-         "\"RoadTips\": {\"ref\": 2}}}]},\n";
-    s += "  {\"name\": \"Main Camera\", \"tag\": \"MainCamera\",\n   " +
-         Pose(level.cameraPosition, level.cameraHeight, 0, 90) +
-         ", \"components\": [\n"
-         "    {\"id\": 1, \"type\": \"Engine.Camera\", \"fields\": {\"orthographic\": true}},\n"
-         "    {\"type\": \"FX.CameraShake\"}]},\n";
-    s += "  {\"name\": \"Plane\", \"tag\": \"VariableBG\", \"layer\": \"Plane\", " +
-         Pose(level.cameraPosition, -0.5, 0) +
-         ", \"components\": [\n"
-         "    {\"type\": \"Engine.BoxCollider\", \"fields\": {\"size\": " +
-         Vec3(level.groundSize.x, 1, level.groundSize.z) + "}}]},\n";
-
-    // Hint roads: the solution's roads in draw order, shown by the tips button.
-    s += "  {\"id\": 2, \"name\": \"RoadTips\", \"active\": false, \"children\": [";
-    for (std::size_t i = 0; i < level.solution.size(); ++i) {
-        s += std::string(i ? "," : "") + "\n    {\"name\": \"Tip" + std::to_string(i + 1) +
-             "\", \"components\": [{\"type\": \"Engine.ThickLineRenderer\"}]}";
-    }
-    s += "]},\n";
-
-    s += "  {\"name\": \"Roads\", \"children\": [";
-    for (std::size_t i = 0; i < level.cars.size(); ++i) {
-        const int id = 100 + 2 * static_cast<int>(i);
-        s +=
-            std::string(i ? "," : "") + "\n    {\"name\": " + Quote(level.cars[i].color + "Road") +
-            ", \"components\": [\n      {\"id\": " + std::to_string(id) +
-            ", \"type\": \"Engine.ThickLineRenderer\"},\n      {\"id\": " + std::to_string(id + 1) +
-            ", \"type\": \"Game.Road.RoadBase\", \"fields\": {\"lineRenderer\": {\"ref\": " +
-            std::to_string(id) + "}}}]}";
-    }
-    s += "]},\n";
-
-    s += "  {\"name\": \"Ends\", \"tag\": \"VariableEnd\", \"children\": [";
-    for (std::size_t i = 0; i < level.ends.size(); ++i) {
-        const EndSource& e = level.ends[i];
-        s += std::string(i ? "," : "") + "\n    {\"name\": " + Quote(EndNames().at(e.color)) +
-             ", \"layer\": \"End\", " + Pose(e.position, kPivotHeight, e.yaw) +
-             ", \"components\": [\n"
-             "      {\"type\": \"Engine.BoxCollider\", \"fields\": {\"isTrigger\": true, "
-             "\"size\": " +
-             Vec3(kEndSize.x, 1, kEndSize.z) +
-             "}},\n      {\"id\": " + std::to_string(endIds.at(e.color)) +
-             ", \"type\": \"Game.Road.RoadEndPoint\", \"fields\": {\"color\": " + Quote(e.color) +
-             "}}],\n     \"children\": [{\"name\": \"Mark\", \"components\": [\n"
-             "       {\"type\": \"Engine.SpriteRenderer\", \"fields\": {\"color\": " +
-             EndTints().at(e.color) + "}}]}]}";
-    }
-    s += "]},\n";
-
-    s += "  {\"name\": \"Cars\", \"tag\": \"VariableCar\", \"children\": [";
-    for (std::size_t i = 0; i < level.cars.size(); ++i) {
-        const CarSource& c = level.cars[i];
-        const bool fork = c.kind == "Forklift";
-        const int road = 100 + 2 * static_cast<int>(i) + 1;
-        const int mount = 300 + static_cast<int>(i);
-        s += std::string(i ? "," : "") + "\n    {\"name\": " +
-             Quote(fork ? "Forklift" + std::to_string(i + 1) : c.color + "Car") +
-             ", \"layer\": \"Car\", " + Pose(c.position, kPivotHeight, c.yaw) +
-             ", \"components\": [\n"
-             "      {\"type\": \"Engine.Rigidbody\", \"fields\": {\"isKinematic\": true, "
-             "\"useGravity\": false,\n        \"linearDamping\": 3, \"angularDamping\": 3, "
-             "\"constraints\": {\"positionY\": true}}},\n"
-             "      {\"type\": \"Engine.BoxCollider\", \"fields\": {\"size\": " +
-             Vec3(kCarSize.x, 1, kCarSize.z) + "}},\n      {\"type\": " +
-             Quote(fork ? "Game.Car.ForkliftCar" : "Game.Car.NormalCar") +
-             ", \"fields\": {\"body\": {\"path\": \"Body\"}, \"carType\": " + Quote(c.kind) +
-             ",\n        \"roadBase\": {\"ref\": " + std::to_string(road) + "}, ";
-        if (!fork) s += "\"roadEndPoint\": {\"ref\": " + std::to_string(endIds.at(c.color)) + "}, ";
-        s += "\"thisCarColor\": " + Quote(c.color) +
-             ",\n        \"PrefabBase\": {\"path\": \"Body\"}, \"effectMountPoint\": {\"ref\": " +
-             std::to_string(mount) +
-             "}}}],\n     \"children\": [\n       {\"name\": \"Body\"},\n"
-             "       {\"name\": \"Mount\", \"components\": [\n         {\"id\": " +
-             std::to_string(mount) +
-             ", \"type\": \"FX.EffectMountPoint\", \"fields\": {\"mountEffect\": {\"path\": "
-             "\".\"}}}]}]}";
-    }
-    s += "]}";
-
-    for (std::size_t i = 0; i < level.obstacles.size(); ++i) {
-        const BoxSource& o = level.obstacles[i];
-        s += ",\n  {\"name\": " + Quote("Obstacle" + std::to_string(i + 1)) +
-             ", \"layer\": \"Obstacle\", " + Pose(o.position, kPivotHeight, o.yaw) +
-             ", \"components\": [\n    {\"type\": \"Engine.BoxCollider\"},\n"
-             "    {\"type\": \"Game.Obstacle.ObstacleStab\", \"fields\": {\"type\": " +
-             Quote(o.type) + "}}]}";
-    }
-    for (std::size_t i = 0; i < level.props.size(); ++i) {
-        const PropSource& p = level.props[i];
-        // Coins lie on their side at rest; keys and pads stand as authored.
-        const double pitch = p.type == "Coin" ? 90 : 0;
-        s += ",\n  {\"name\": " + Quote(p.type + std::to_string(i + 1)) +
-             ", \"layer\": \"Prop\", " + Pose(p.position, kPivotHeight, p.yaw, pitch) +
-             ", \"components\": [\n    {\"type\": \"Engine.BoxCollider\", \"fields\": "
-             "{\"isTrigger\": true, \"size\": [1, 1, 1]}},\n    {\"type\": " +
-             Quote(PropTypes().at(p.type)) + "}]}";
-    }
-    for (std::size_t i = 0; i < level.walls.size(); ++i) {
-        const BoxSource& w = level.walls[i];
-        s += ",\n  {\"name\": " + Quote("Wall" + std::to_string(i + 1)) +
-             ", \"layer\": \"Wall\", " + Pose(w.position, kPivotHeight, w.yaw) +
-             ", \"components\": [\n    {\"type\": \"Engine.BoxCollider\", \"fields\": {\"size\": " +
-             Vec3(w.size.x, 1, w.size.z) + "}}]}";
-    }
-    s += "\n]}\n";
-    return s;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Static checks
-
-/// The view a level must fit: the portrait screen ratios (height / width) it is checked at, the
-/// game's orthographic size for each, and the HUD bands of the 1080 x 1920 reference screen.
-struct ViewRule {
-    double ratio;
-    double orthographicSize;
-};
-inline const std::array<ViewRule, 3>& CheckedViews() {
-    // The game picks 12 for ratios in (4:3, 16:9] and 14 otherwise.
-    static const std::array<ViewRule, 3> views{
-        {{4.0 / 3.0, 14.0}, {16.0 / 9.0, 12.0}, {21.0 / 9.0, 14.0}}};
-    return views;
-}
-inline constexpr double kMaxBoardWidth = 12.0;
-inline constexpr double kHudTopPixels = 300, kHudBottomPixels = 360;
-inline constexpr double kReferenceWidth = 1080, kReferenceHeight = 1920;
-inline constexpr double kMaxCameraDistance = 100;
+// Board geometry
 
 namespace detail {
 
@@ -497,7 +372,512 @@ inline bool Overlap(const Rect& a, const Rect& b) {
     return true;
 }
 
+inline double SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+    const double ex = b.x - a.x, ez = b.z - a.z, len2 = ex * ex + ez * ez;
+    double t = len2 > 0 ? ((p.x - a.x) * ex + (p.z - a.z) * ez) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double dx = p.x - (a.x + t * ex), dz = p.z - (a.z + t * ez);
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+/// The gap between two rectangles on the board (0 when they touch or overlap).
+inline double Gap(const Rect& a, const Rect& b) {
+    if (Overlap(a, b)) return 0;
+    const auto ca = a.Corners(), cb = b.Corners();
+    double best = 1e300;
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k) {
+            best = std::min(best, SegmentDistance(ca[i], cb[k], cb[(k + 1) % 4]));
+            best = std::min(best, SegmentDistance(cb[i], ca[k], ca[(k + 1) % 4]));
+        }
+    return best;
+}
+
+inline Rect CarRect(const CarSource& c) {
+    return {c.position, {kCarSize.x / 2, kCarSize.z / 2}, c.yaw};
+}
+
 }  // namespace detail
+
+/// Whether the order the roads are drawn in matters: some car's road sweeps over the place
+/// where another car waits until its own road is drawn, or a normal car's road over a block that
+/// only a forklift clears, so drawing them the other way round crashes the earlier run. The hint
+/// roads are then numbered in draw order.
+inline bool DrawOrderMatters(const LevelSource& level) {
+    for (const PathSource& p : level.solution) {
+        const auto mover = std::find_if(level.cars.begin(), level.cars.end(),
+                                        [&](const CarSource& c) { return c.id == p.car; });
+        if (mover == level.cars.end()) continue;
+        std::vector<detail::Rect> inTheWay;
+        for (const CarSource& other : level.cars)
+            if (other.id != mover->id) inTheWay.push_back(detail::CarRect(other));
+        if (mover->kind == "Normal")
+            for (const BoxSource& o : level.obstacles)
+                if (o.type == "Limit" || o.type == "Stab")
+                    inTheWay.push_back({o.position, {kPieceSize.x / 2, kPieceSize.z / 2}, o.yaw});
+        for (const detail::Rect& waiting : inTheWay) {
+            // The moving car's box, facing along the road, every 0.1 units.
+            for (std::size_t i = 0; i + 1 < p.points.size(); ++i) {
+                const Vec2 a = p.points[i], b = p.points[i + 1];
+                const double len = std::hypot(b.x - a.x, b.z - a.z);
+                if (len <= 0) continue;
+                const double yaw =
+                    std::atan2(b.x - a.x, b.z - a.z) * 180.0 / 3.14159265358979323846;
+                for (double t = 0; t <= len; t += 0.1) {
+                    const Vec2 at{a.x + (b.x - a.x) * t / len, a.z + (b.z - a.z) * t / len};
+                    // Where the car still stands on its own start it has not turned yet.
+                    const bool onStart = detail::CarRect(*mover).Contains(at);
+                    const detail::Rect box{
+                        at, {kCarSize.x / 2, kCarSize.z / 2}, onStart ? mover->yaw : yaw};
+                    if (detail::Overlap(box, waiting)) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Expansion
+
+/// The board-piece templates the expansion inlines as a piece's "Model" child: the text of the
+/// template "Prefabs/Board/<piece>.json", or empty while the piece has none.
+using PieceTemplates = std::function<std::string(const std::string& piece)>;
+
+/// The templates of a resource folder (assets/Resources).
+inline PieceTemplates BoardTemplatesIn(std::filesystem::path resources) {
+    return [resources = std::move(resources)](const std::string& piece) {
+        std::ifstream in(resources / "Prefabs" / "Board" / (piece + ".json"), std::ios::binary);
+        if (!in) return std::string();
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+}
+
+/// What the expansion may use beyond the source itself.
+struct ExpandOptions {
+    PieceTemplates templates;        // empty: no piece has a model
+    bool potSprite = false;          // the ground carries the background quad
+    bool potScreenFit = false;       // ... fitted to the screen's aspect
+    std::string potSpriteSizeField;  // the quad's size field, when it has one
+};
+
+/// The options the shipped scenes are made with: the board pieces of `resources` and the
+/// background quad once the game registers its type.
+inline ExpandOptions ShippedOptions(const std::filesystem::path& resources) {
+    ExpandOptions o;
+    o.templates = BoardTemplatesIn(resources);
+    o.potSprite = Engine::TypeRegistry::Get().Find("ZPlugin.PotSprite") != nullptr;
+    o.potScreenFit = Engine::TypeRegistry::Get().Find("Game.PotScreenFit") != nullptr;
+    if (const Engine::TypeInfo* t = Engine::TypeRegistry::Get().Find("ZPlugin.PotSprite"))
+        for (const char* name : {"_size", "Size"})
+            if (t->FindField(name)) {
+                o.potSpriteSizeField = name;
+                break;
+            }
+    return o;
+}
+
+/// A board-piece template that cannot be inlined.
+class TemplateError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace detail {
+
+inline std::string Num(double v) {
+    if (v == 0) return "0";  // no "-0"
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+inline std::string NumF(double v) {
+    const float f = static_cast<float>(v);
+    if (f == 0) return "0";
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    return std::string(buf, res.ptr);
+}
+inline std::string Vec3(double x, double y, double z) {
+    return "[" + Num(x) + ", " + Num(y) + ", " + Num(z) + "]";
+}
+inline std::string Quote(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+inline std::string Pose(Vec2 p, double y, double yaw, double pitch = 0) {
+    std::string t = "\"transform\": {\"position\": " + Vec3(p.x, y, p.z);
+    if (yaw != 0 || pitch != 0) t += ", \"rotation\": " + Vec3(pitch, yaw, 0);
+    return t + "}";
+}
+
+// Template ids are file-local: each inlined copy moves them into a block of its own.
+inline constexpr std::int64_t kTemplateIdBase = 10000, kTemplateIdBlock = 1000;
+
+inline void RemapRefs(const Json::JTokenPtr& t, std::int64_t base, const std::string& piece) {
+    if (!t) return;
+    if (t->IsArray()) {
+        for (int i = 0; i < t->Count(); ++i)
+            RemapRefs((*t)[i], base, piece);
+        return;
+    }
+    if (!t->IsObject()) return;
+    const auto keys = t->AsObject()->Keys();
+    if (keys.size() == 1 && keys[0] == "ref" && (*t)["ref"]->IsNumber()) {
+        t->Set("ref", static_cast<int64_t>(base + (*t)["ref"]->AsLong()));
+        return;
+    }
+    for (const std::string& k : keys)
+        RemapRefs((*t)[k], base, piece);
+}
+
+inline void RemapIds(const Json::JTokenPtr& obj, std::int64_t base, const std::string& piece) {
+    auto remapId = [&](const Json::JTokenPtr& o) {
+        if (!o->AsObject()->ContainsKey("id")) return;
+        const Json::JTokenPtr id = (*o)["id"];
+        if (!id->IsNumber() || id->AsLong() < 0 || id->AsLong() >= kTemplateIdBlock)
+            throw TemplateError("board piece \"" + piece + "\": ids must be 0 to 999");
+        o->Set("id", static_cast<int64_t>(base + id->AsLong()));
+    };
+    if (!obj || !obj->IsObject())
+        throw TemplateError("board piece \"" + piece + "\": an object must be a JSON object");
+    remapId(obj);
+    const Json::JTokenPtr comps = (*obj)["components"];
+    if (comps->IsArray())
+        for (int i = 0; i < comps->Count(); ++i) {
+            const Json::JTokenPtr c = (*comps)[i];
+            if (!c->IsObject()) continue;
+            remapId(c);
+            RemapRefs((*c)["fields"], base, piece);
+        }
+    const Json::JTokenPtr kids = (*obj)["children"];
+    if (kids->IsArray())
+        for (int i = 0; i < kids->Count(); ++i)
+            RemapIds((*kids)[i], base, piece);
+}
+
+/// Inlines board-piece templates as "Model" children.
+struct Models {
+    const PieceTemplates& templates;
+    int copies = 0;
+
+    /// ", <model>" for the piece, scaled by (sx, 1, sz), or nothing when it has no template.
+    std::string Child(const std::string& piece, double sx = 1, double sz = 1) {
+        if (!templates) return "";
+        const std::string text = templates(piece);
+        if (text.empty()) return "";
+        Json::JTokenPtr doc;
+        try {
+            doc = Json::JToken::Parse(text);
+        } catch (const Json::JsonException& e) {
+            throw TemplateError("board piece \"" + piece + "\" is not valid JSON: " + e.what());
+        }
+        if (!doc->IsObject() || !(*doc)["root"]->IsObject())
+            throw TemplateError("board piece \"" + piece + "\" has no \"root\" object");
+        const Json::JTokenPtr root = (*doc)["root"];
+        RemapIds(root, kTemplateIdBase + kTemplateIdBlock * copies++, piece);
+        root->Set("name", std::string("Model"));
+        if (sx != 1 || sz != 1) {
+            Json::JTokenPtr t = (*root)["transform"];
+            if (!t->IsObject()) {
+                t = Json::JToken::Parse("{}");
+                root->Set("transform", t);
+            }
+            double s[3] = {1, 1, 1};
+            const Json::JTokenPtr old = (*t)["scale"];
+            if (old->IsArray() && old->Count() == 3)
+                for (int i = 0; i < 3; ++i)
+                    s[i] = (*old)[i]->OptDouble(1);
+            // Scales are floats in the scene: written as such, they read back exactly.
+            t->Set("scale", Json::JToken::Parse("[" + NumF(s[0] * sx) + ", " + NumF(s[1]) + ", " +
+                                                NumF(s[2] * sz) + "]"));
+        }
+        return ",\n       " + root->ToString();
+    }
+};
+
+inline std::string Box(Vec2 size, bool trigger = false) {
+    return "{\"type\": \"Engine.BoxCollider\", \"fields\": {" +
+           std::string(trigger ? "\"isTrigger\": true, " : "") +
+           "\"size\": " + Vec3(size.x, 1, size.z) + "}}";
+}
+
+}  // namespace detail
+
+/// The scene file for a level, from a source that Read() accepted. Objects come in the order
+/// registration needs: the controller, then the camera, ground and roads (which register
+/// nothing), then ends, cars, obstacles and props, and the walls last. Raises TemplateError when
+/// a board-piece template cannot be inlined.
+inline std::string Expand(const LevelSource& level, const ExpandOptions& options = {}) {
+    using namespace detail;
+    Models models{options.templates};
+    // Ids: 1 camera, 2 hint roads, 100+ roads and their lines, 200+ ends, 300+ car mounts,
+    // 10000+ inlined templates.
+    std::map<std::string, int> endIds;
+    for (std::size_t i = 0; i < level.ends.size(); ++i)
+        endIds[level.ends[i].color] = 200 + static_cast<int>(i);
+    auto children = [](const std::string& first, const std::string& rest) {
+        // `rest` is a list of ",\n ..." entries; a list may start with it when `first` is empty.
+        if (first.empty() && rest.empty()) return std::string();
+        return ", \"children\": [" + (first.empty() ? rest.substr(1) : first + rest) + "]";
+    };
+
+    std::string s = "{\"schema\": 1, \"objects\": [\n";
+    s += "  {\"name\": \"GameManager\", \"components\": [\n"
+         "    {\"type\": \"Game.GameManager\", \"fields\": {\"gameCamera\": {\"ref\": 1}, "
+         "\"RoadTips\": {\"ref\": 2}}}]},\n";
+    s += "  {\"name\": \"Main Camera\", \"tag\": \"MainCamera\",\n   " +
+         Pose(level.cameraPosition, level.cameraHeight, 0, 90) +
+         ", \"components\": [\n"
+         "    {\"id\": 1, \"type\": \"Engine.Camera\", \"fields\": {\"orthographic\": true}},\n"
+         "    {\"type\": \"FX.CameraShake\"}]},\n";
+    if (options.potSprite) {
+        // The background quad lies flat, facing the camera; the ground's box turns with it.
+        const Vec2 g = level.groundSize;
+        const Vec2 px = options.potScreenFit ? Vec2{1600, 2800} : Vec2{g.x * 100, g.z * 100};
+        s += "  {\"name\": \"Plane\", \"tag\": \"VariableBG\", \"layer\": \"Plane\", " +
+             Pose(level.cameraPosition, -0.5, 0, 90) +
+             ", \"components\": [\n"
+             "    {\"type\": \"Engine.BoxCollider\", \"fields\": {\"size\": " +
+             Vec3(g.x, g.z, 1) + "}},\n    {\"type\": \"ZPlugin.PotSprite\"" +
+             (options.potSpriteSizeField.empty()
+                  ? std::string()
+                  : ", \"fields\": {" + Quote(options.potSpriteSizeField) + ": [" + Num(px.x) +
+                        ", " + Num(px.z) + "]}") +
+             "}" + (options.potScreenFit ? ",\n    {\"type\": \"Game.PotScreenFit\"}" : "") +
+             "]},\n";
+    } else {
+        s += "  {\"name\": \"Plane\", \"tag\": \"VariableBG\", \"layer\": \"Plane\", " +
+             Pose(level.cameraPosition, -0.5, 0) +
+             ", \"components\": [\n"
+             "    {\"type\": \"Engine.BoxCollider\", \"fields\": {\"size\": " +
+             Vec3(level.groundSize.x, 1, level.groundSize.z) + "}}]},\n";
+    }
+
+    // Hint roads: the solution's roads in draw order, shown by the tips button. Each keeps its
+    // points as children; when the order matters each is numbered at its start.
+    const bool numbered = DrawOrderMatters(level);
+    s += "  {\"id\": 2, \"name\": \"RoadTips\", \"active\": false, \"children\": [";
+    for (std::size_t i = 0; i < level.solution.size(); ++i) {
+        const auto& pts = level.solution[i].points;
+        s += std::string(i ? "," : "") + "\n    {\"name\": \"Tip" + std::to_string(i + 1) +
+             "\", \"components\": [{\"type\": \"Engine.ThickLineRenderer\"}], \"children\": [";
+        for (std::size_t k = 0; k < pts.size(); ++k)
+            s += std::string(k ? "," : "") + "\n      {\"name\": \"Point" + std::to_string(k + 1) +
+                 "\", " + Pose(pts[k], kHintHeight, 0) + "}";
+        if (numbered && !pts.empty())
+            s += ",\n      {\"name\": \"Number" + std::to_string(i + 1) + "\", " +
+                 Pose(pts.front(), kHintHeight, 0) + "}";
+        s += "]}";
+    }
+    s += "]},\n";
+
+    s += "  {\"name\": \"Roads\", \"children\": [";
+    for (std::size_t i = 0; i < level.cars.size(); ++i) {
+        const int id = 100 + 2 * static_cast<int>(i);
+        s +=
+            std::string(i ? "," : "") + "\n    {\"name\": " + Quote(level.cars[i].color + "Road") +
+            ", \"components\": [\n      {\"id\": " + std::to_string(id) +
+            ", \"type\": \"Engine.ThickLineRenderer\"},\n      {\"id\": " + std::to_string(id + 1) +
+            ", \"type\": \"Game.Road.RoadBase\", \"fields\": {\"lineRenderer\": {\"ref\": " +
+            std::to_string(id) + "}}}]}";
+    }
+    s += "]},\n";
+
+    // An end's first child is its mark, whose tint keeps the end's colour across park skins.
+    s += "  {\"name\": \"Ends\", \"tag\": \"VariableEnd\", \"children\": [";
+    for (std::size_t i = 0; i < level.ends.size(); ++i) {
+        const EndSource& e = level.ends[i];
+        s += std::string(i ? "," : "") + "\n    {\"name\": " + Quote(EndNames().at(e.color)) +
+             ", \"layer\": \"End\", " + Pose(e.position, kPivotHeight, e.yaw) +
+             ", \"components\": [\n      " + Box(kEndSize, true) +
+             ",\n      {\"id\": " + std::to_string(endIds.at(e.color)) +
+             ", \"type\": \"Game.Road.RoadEndPoint\", \"fields\": {\"color\": " + Quote(e.color) +
+             "}}],\n     \"children\": [{\"name\": \"Mark\", \"components\": [\n"
+             "       {\"type\": \"Engine.SpriteRenderer\", \"fields\": {\"color\": " +
+             EndTints().at(e.color) + "}}]}" + models.Child("EndMark") + "]}";
+    }
+    s += "]},\n";
+
+    s += "  {\"name\": \"Cars\", \"tag\": \"VariableCar\", \"children\": [";
+    for (std::size_t i = 0; i < level.cars.size(); ++i) {
+        const CarSource& c = level.cars[i];
+        const bool fork = c.kind == "Forklift";
+        const int road = 100 + 2 * static_cast<int>(i) + 1;
+        const int mount = 300 + static_cast<int>(i);
+        s += std::string(i ? "," : "") + "\n    {\"name\": " +
+             Quote(fork ? "Forklift" + std::to_string(i + 1) : c.color + "Car") +
+             ", \"layer\": \"Car\", " + Pose(c.position, kPivotHeight, c.yaw) +
+             ", \"components\": [\n"
+             "      {\"type\": \"Engine.Rigidbody\", \"fields\": {\"isKinematic\": true, "
+             "\"useGravity\": false,\n        \"linearDamping\": 3, \"angularDamping\": 3, "
+             "\"constraints\": {\"positionY\": true}}},\n"
+             "      {\"type\": \"Engine.BoxCollider\", \"fields\": {\"size\": " +
+             Vec3(kCarSize.x, 1, kCarSize.z) + "}},\n      {\"type\": " +
+             Quote(fork ? "Game.Car.ForkliftCar" : "Game.Car.NormalCar") +
+             ", \"fields\": {\"body\": {\"path\": \"Body\"}, \"carType\": " + Quote(c.kind) +
+             ",\n        \"roadBase\": {\"ref\": " + std::to_string(road) + "}, ";
+        if (!fork) s += "\"roadEndPoint\": {\"ref\": " + std::to_string(endIds.at(c.color)) + "}, ";
+        s += "\"thisCarColor\": " + Quote(c.color) +
+             ",\n        \"PrefabBase\": {\"path\": \"Body\"}, \"effectMountPoint\": {\"ref\": " +
+             std::to_string(mount) +
+             "}}}],\n     \"children\": [\n       {\"name\": \"Body\"},\n"
+             "       {\"name\": \"Mount\", \"components\": [\n         {\"id\": " +
+             std::to_string(mount) +
+             ", \"type\": \"FX.EffectMountPoint\", \"fields\": {\"mountEffect\": {\"path\": "
+             "\".\"}}}]}]}";
+    }
+    s += "]}";
+
+    for (std::size_t i = 0; i < level.obstacles.size(); ++i) {
+        const BoxSource& o = level.obstacles[i];
+        const std::string name =
+            (o.type == "Column" ? "Column" : "Obstacle") + std::to_string(i + 1);
+        s += ",\n  {\"name\": " + Quote(name) + ", \"layer\": \"Obstacle\", " +
+             Pose(o.position, kPivotHeight, o.yaw) + ", \"components\": [\n    ";
+        if (o.type == "Column") {
+            // The trigger where a car sets the pieces off, and the pieces under the board until
+            // then: their frame maps the pieces' local heights -30 (away) and -2 (in place) onto
+            // the board, keeping their world places whatever the trigger's turn.
+            std::string refs, pieces;
+            for (std::size_t k = 0; k < o.pieces.size(); ++k) {
+                const std::string piece = "Piece" + std::to_string(k + 1);
+                refs += std::string(k ? ", " : "") + "{\"path\": \"Pieces/" + piece + "\"}";
+                const Vec2 d{o.pieces[k].x - o.position.x, o.pieces[k].z - o.position.z};
+                pieces += std::string(k ? "," : "") + "\n       {\"name\": " + Quote(piece) +
+                          ", \"layer\": \"Obstacle\", \"transform\": {\"position\": " +
+                          Vec3(d.x, -30, d.z) + "}, \"components\": [" + Box(kPieceSize) + "]" +
+                          children("", models.Child("Column")) + "}";
+            }
+            s += Box(o.size, true) +
+                 ",\n    {\"type\": \"Game.Obstacle.ObstacleColumn\", \"fields\": {\"type\": "
+                 "\"Fixed\", \"column\": [" +
+                 refs + "]}}],\n   \"children\": [{\"name\": \"Pieces\", \"transform\": " +
+                 "{\"position\": [0, " + Num(2.5 - kPivotHeight) + ", 0]" +
+                 (o.yaw != 0 ? ", \"rotation\": " + Vec3(0, -o.yaw, 0) : "") +
+                 "}, \"children\": [" + pieces + "]}]}";
+            continue;
+        }
+        if (o.type == "Move") {
+            // A block a forklift pushes aside; it slides on the board without turning.
+            s += "{\"type\": \"Engine.Rigidbody\", \"fields\": {\"isKinematic\": false, "
+                 "\"useGravity\": false, \"mass\": 1,\n      \"linearDamping\": 4, "
+                 "\"angularDamping\": 4, \"constraints\": {\"positionY\": true, \"rotationX\": "
+                 "true, \"rotationY\": true, \"rotationZ\": true}}},\n    ";
+        }
+        const bool stab = o.type == "Stab";
+        s += Box(kPieceSize) + ",\n    {\"type\": " +
+             Quote(stab ? "Game.Obstacle.ObstacleStab" : "Game.Obstacle.Obstacle") +
+             ", \"fields\": {\"type\": " + Quote(stab ? "Limit" : o.type) + "}}]" +
+             children("", models.Child(stab ? "Stab" : "Obstacle" + o.type)) + "}";
+    }
+    for (std::size_t i = 0; i < level.props.size(); ++i) {
+        const PropSource& p = level.props[i];
+        // Coins lie on their side at rest; keys and pads stand as authored.
+        const double pitch = p.type == "Coin" ? 90 : 0;
+        s += ",\n  {\"name\": " + Quote(p.type + std::to_string(i + 1)) +
+             ", \"layer\": \"Prop\", " + Pose(p.position, kPivotHeight, p.yaw, pitch) +
+             ", \"components\": [\n    {\"type\": \"Engine.BoxCollider\", \"fields\": "
+             "{\"isTrigger\": true, \"size\": [1, 1, 1]}},\n    {\"type\": " +
+             Quote(PropTypes().at(p.type)) + "}]" + children("", models.Child(p.type)) + "}";
+    }
+    for (std::size_t i = 0; i < level.buttonWalls.size(); ++i) {
+        const ButtonWallSource& b = level.buttonWalls[i];
+        const std::string n = std::to_string(i + 1);
+        // The wall's frame maps its local heights 10 (up, on the board) and -13 (down, under
+        // the board) that the button moves it between.
+        s += ",\n  {\"name\": \"ButtonWall" + n + "\", " +
+             Pose(b.position, kPivotHeight - 10, b.yaw) +
+             ", \"children\": [\n    {\"name\": \"Wall\", \"layer\": \"Wall\", \"transform\": "
+             "{\"position\": [0, 10, 0]}, \"components\": [" +
+             Box(b.size) + "]" + children("", models.Child("ButtonWall", b.size.x, b.size.z)) +
+             "}]}";
+        s += ",\n  {\"name\": \"Button" + n + "\", \"layer\": \"Prop\", " +
+             Pose(b.button, kPivotHeight, 0) + ", \"components\": [\n    " + Box(kPieceSize, true) +
+             ",\n    {\"type\": \"Game.Props.PropsBtnWall\", \"fields\": {\"wall\": {\"path\": "
+             "\"/ButtonWall" +
+             n + "/Wall\"}}}]" + children("", models.Child("Button")) + "}";
+    }
+    for (std::size_t i = 0; i < level.walls.size(); ++i) {
+        const BoxSource& w = level.walls[i];
+        s += ",\n  {\"name\": " + Quote("Wall" + std::to_string(i + 1)) +
+             ", \"layer\": \"Wall\", " + Pose(w.position, kPivotHeight, w.yaw) +
+             ", \"components\": [\n    " + Box(w.size) + "]" +
+             children("", models.Child("Wall", w.size.x, w.size.z)) + "}";
+    }
+    s += "\n]}\n";
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Static checks
+
+/// A screen a level must fit: drawable size in pixels and the insets of its safe area.
+struct DeviceView {
+    const char* name;
+    int width, height;
+    double insetTop = 0, insetBottom = 0;
+};
+/// Portrait screens from 4:3 to 21:9, with and without cut-outs and gesture bars.
+inline const std::vector<DeviceView>& CheckedViews() {
+    static const std::vector<DeviceView> views{
+        {"4:3 tablet", 1536, 2048},
+        {"16:9 phone", 1080, 1920},
+        {"21:9 phone", 1080, 2520},
+        {"19.5:9 phone with a cut-out", 1080, 2340, 130, 0},
+        {"20:9 phone with a cut-out and a gesture bar", 1080, 2400, 100, 48},
+        {"tablet with a home bar", 1668, 2388, 0, 40},
+    };
+    return views;
+}
+inline constexpr double kMaxBoardWidth = 12.0;
+inline constexpr double kHudTopPixels = 300, kHudBottomPixels = 360;
+inline constexpr double kReferenceWidth = 1080, kReferenceHeight = 1920;
+// The game area's tallest and widest shapes (height / width) beyond which the UI shows bars.
+inline constexpr double kTallestRatio = 2436.0 / 1125.0, kWidestRatio = 4.0 / 3.0;
+inline constexpr double kMaxCameraDistance = 100;
+
+/// The game's orthographic size on a screen of that shape (height / width, as a float).
+inline double OrthographicSize(int width, int height) {
+    const float r = static_cast<float>(height) / static_cast<float>(width);
+    return (r > 1.3333334f && r <= 1.7777778f) ? 12.0 : 14.0;
+}
+
+/// What the camera shows on a screen, around the camera's position (world units): half the
+/// view's width, and how far above and below the camera's z the board is off the HUD bands.
+struct ViewLimits {
+    double halfWidth, top, bottom;
+};
+
+/// The HUD sits in the safe area of the UI's game area (the screen fitted between its tallest
+/// and widest shapes on the 1080 x 1920 reference); its bands are 300 reference pixels at the
+/// top and 360 at the bottom, shrunk with the safe area when that is smaller than the reference.
+inline ViewLimits Limits(const DeviceView& v) {
+    const double w = v.width, h = v.height;
+    const double ortho = OrthographicSize(v.width, v.height);
+    // Canvas units per pixel, and the game area's half height in canvas units.
+    const bool taller = h / w > kReferenceHeight / kReferenceWidth;
+    const double scale = taller ? kReferenceWidth / w : kReferenceHeight / h;
+    double areaW = w * scale, areaH = h * scale;
+    if (taller && h / w >= kTallestRatio) areaH = areaW * kTallestRatio;
+    if (!taller && h / w < kWidestRatio) areaW = areaH / kWidestRatio;
+    // The safe area in canvas units around the screen's centre, clipped to the game area.
+    const double safeTop = std::min(areaH / 2, (h / 2 - v.insetTop) * scale);
+    const double safeBottom = std::max(-areaH / 2, (v.insetBottom - h / 2) * scale);
+    const double safeW = std::min(areaW, w * scale), safeH = std::max(0.0, safeTop - safeBottom);
+    const double shrink = (safeW >= kReferenceWidth && safeH >= kReferenceHeight)
+                              ? 1.0
+                              : std::min(safeW / kReferenceWidth, safeH / kReferenceHeight);
+    const double unitsPerCanvas = (2 * ortho / h) / scale;
+    return {ortho * w / h, (safeTop - kHudTopPixels * shrink) * unitsPerCanvas,
+            -(safeBottom + kHudBottomPixels * shrink) * unitsPerCanvas};
+}
 
 /// Every problem with a level that Read() accepted (empty when it may ship).
 inline std::vector<std::string> Check(const LevelSource& level) {
@@ -550,26 +930,51 @@ inline std::vector<std::string> Check(const LevelSource& level) {
             problems.push_back("car \"" + c.id + "\" has no solution path");
 
     // A road starts on its car, and a normal car's road ends on its end.
+    const bool changePark = std::any_of(level.props.begin(), level.props.end(),
+                                        [](const PropSource& p) { return p.type == "ChangePark"; });
     for (const PathSource& p : level.solution) {
         const auto car = std::find_if(level.cars.begin(), level.cars.end(),
                                       [&](const CarSource& c) { return c.id == p.car; });
         if (car == level.cars.end() || p.points.empty()) continue;
-        if (!Rect{car->position, {kCarSize.x / 2, kCarSize.z / 2}, car->yaw}.Contains(
-                p.points.front()))
+        if (!detail::CarRect(*car).Contains(p.points.front()))
             problems.push_back("solution path of \"" + p.car + "\" does not start on the car");
         const auto end = std::find_if(level.ends.begin(), level.ends.end(),
                                       [&](const EndSource& e) { return e.color == car->color; });
-        if (car->kind == "Normal" && end != level.ends.end() &&
-            !Rect{end->position, {kEndSize.x / 2, kEndSize.z / 2}, end->yaw}.Contains(
-                p.points.back()))
-            problems.push_back("solution path of \"" + p.car + "\" does not end on its end");
+        if (car->kind != "Normal" || end == level.ends.end()) continue;
+        if (!changePark) {
+            if (!Rect{end->position, {kEndSize.x / 2, kEndSize.z / 2}, end->yaw}.Contains(
+                    p.points.back()))
+                problems.push_back("solution path of \"" + p.car + "\" does not end on its end");
+            continue;
+        }
+        // A change-park pad moves the ends through each other's places, and a road drawn there
+        // stops short of any end but the car's own: the car, standing at the road's last point,
+        // must reach one of those places.
+        const Vec2 a = p.points.size() > 1 ? p.points[p.points.size() - 2] : car->position;
+        const Vec2 b = p.points.back();
+        const double heading = std::atan2(b.x - a.x, b.z - a.z) * 180.0 / 3.14159265358979323846;
+        const Rect parked{b, {kCarSize.x / 2, kCarSize.z / 2}, heading};
+        if (std::none_of(level.ends.begin(), level.ends.end(), [&](const EndSource& e) {
+                return detail::Overlap(parked,
+                                       {e.position, {kEndSize.x / 2, kEndSize.z / 2}, e.yaw});
+            }))
+            problems.push_back("solution path of \"" + p.car + "\" does not reach an end's place");
     }
 
-    // Solid colliders at the start: cars, walls and obstacles.
+    // Coins: a winning run may bank at most ten.
+    const auto coins = std::count_if(level.props.begin(), level.props.end(),
+                                     [](const PropSource& p) { return p.type == "Coin"; });
+    if (coins * kCoinValue > kMaxCoinsPerRun)
+        problems.push_back(std::to_string(coins) + " coins would bank " +
+                           std::to_string(coins * kCoinValue) + " in one run (at most " +
+                           std::to_string(kMaxCoinsPerRun) + ")");
+
+    // Solid colliders at the start: cars, walls, obstacles and raised button walls (a column's
+    // pieces wait under the board).
+    const Rect piece{{}, {kPieceSize.x / 2, kPieceSize.z / 2}};
     std::vector<std::pair<std::string, Rect>> solids;
     for (const CarSource& c : level.cars)
-        solids.push_back(
-            {"car \"" + c.id + "\"", {c.position, {kCarSize.x / 2, kCarSize.z / 2}, c.yaw}});
+        solids.push_back({"car \"" + c.id + "\"", detail::CarRect(c)});
     for (std::size_t i = 0; i < level.walls.size(); ++i) {
         const BoxSource& w = level.walls[i];
         solids.push_back({"walls[" + std::to_string(i) + "]",
@@ -577,23 +982,27 @@ inline std::vector<std::string> Check(const LevelSource& level) {
     }
     for (std::size_t i = 0; i < level.obstacles.size(); ++i) {
         const BoxSource& o = level.obstacles[i];
-        solids.push_back({"obstacles[" + std::to_string(i) + "]", {o.position, {0.5, 0.5}, o.yaw}});
+        if (o.type == "Column") continue;
+        solids.push_back({"obstacles[" + std::to_string(i) + "]", {o.position, piece.half, o.yaw}});
+    }
+    for (std::size_t i = 0; i < level.buttonWalls.size(); ++i) {
+        const ButtonWallSource& b = level.buttonWalls[i];
+        solids.push_back({"buttonWalls[" + std::to_string(i) + "]",
+                          {b.position, {b.size.x / 2, b.size.z / 2}, b.yaw}});
     }
     for (std::size_t i = 0; i < solids.size(); ++i)
         for (std::size_t j = i + 1; j < solids.size(); ++j)
             if (detail::Overlap(solids[i].second, solids[j].second))
                 problems.push_back(solids[i].first + " overlaps " + solids[j].first);
 
-    // The board's width, and what must stay off the HUD bands.
+    // The board's width, and what must stay off the HUD bands on every checked screen.
     const Vec2 cam = level.cameraPosition;
     double halfWidth = kMaxBoardWidth / 2, top = 1e300, bottom = 1e300;
-    for (const ViewRule& v : CheckedViews()) {
-        halfWidth = std::min(halfWidth, v.orthographicSize / v.ratio);
-        // The HUD is laid out on the reference screen scaled to fit the real one.
-        const double screenPixels = std::min(kReferenceHeight, kReferenceWidth * v.ratio);
-        const double unitsPerPixel = 2 * v.orthographicSize / screenPixels;
-        top = std::min(top, v.orthographicSize - kHudTopPixels * unitsPerPixel);
-        bottom = std::min(bottom, v.orthographicSize - kHudBottomPixels * unitsPerPixel);
+    for (const DeviceView& v : CheckedViews()) {
+        const ViewLimits l = Limits(v);
+        halfWidth = std::min(halfWidth, l.halfWidth);
+        top = std::min(top, l.top);
+        bottom = std::min(bottom, l.bottom);
     }
     auto onBoard = [&](const std::string& what, Vec2 p) {
         const double dx = p.x - cam.x, dz = p.z - cam.z;
@@ -613,7 +1022,18 @@ inline std::vector<std::string> Check(const LevelSource& level) {
         rectOnBoard(e.color + " end", {e.position, {kEndSize.x / 2, kEndSize.z / 2}, e.yaw});
     for (std::size_t i = 0; i < level.props.size(); ++i)
         rectOnBoard("props[" + std::to_string(i) + "]",
-                    {level.props[i].position, {0.5, 0.5}, level.props[i].yaw});
+                    {level.props[i].position, piece.half, level.props[i].yaw});
+    for (std::size_t i = 0; i < level.obstacles.size(); ++i) {
+        const BoxSource& o = level.obstacles[i];
+        if (o.type != "Column") continue;
+        const std::string what = "obstacles[" + std::to_string(i) + "]";
+        rectOnBoard(what, {o.position, {o.size.x / 2, o.size.z / 2}, o.yaw});
+        for (const Vec2& p : o.pieces)
+            rectOnBoard(what + " piece", {p, piece.half});
+    }
+    for (std::size_t i = 0; i < level.buttonWalls.size(); ++i)
+        rectOnBoard("buttonWalls[" + std::to_string(i) + "] button",
+                    {level.buttonWalls[i].button, piece.half});
     for (const PathSource& p : level.solution)
         for (const Vec2& v : p.points)
             onBoard("solution path of \"" + p.car + "\"", v);
@@ -623,9 +1043,9 @@ inline std::vector<std::string> Check(const LevelSource& level) {
         problems.push_back("camera height " + detail::Num(level.cameraHeight) +
                            " is not within (0, 100] of the board");
     double viewHalfX = 0, viewHalfZ = 0;
-    for (const ViewRule& v : CheckedViews()) {
-        viewHalfX = std::max(viewHalfX, v.orthographicSize / v.ratio);
-        viewHalfZ = std::max(viewHalfZ, v.orthographicSize);
+    for (const DeviceView& v : CheckedViews()) {
+        viewHalfX = std::max(viewHalfX, Limits(v).halfWidth);
+        viewHalfZ = std::max(viewHalfZ, OrthographicSize(v.width, v.height));
     }
     if (level.groundSize.x < 2 * viewHalfX || level.groundSize.z < 2 * viewHalfZ)
         problems.push_back("ground " + detail::Num(level.groundSize.x) + " x " +

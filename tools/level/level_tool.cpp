@@ -1,10 +1,12 @@
 // level_tool: expands compact level sources into scene files, or checks them.
 //
-//   level_tool [--check] [--out <folder>] <levels/N.json>...
+//   level_tool [--check] [--out <folder>] [--resources <folder>] <levels/N.json>...
 //
 // Each source levels/<N>.json becomes <folder>/Level_<N>.json (the folder defaults to
-// assets/Scenes). With --check nothing is written: every problem is listed and the exit status
-// is 1 when any level has one. A source with problems is never expanded.
+// assets/Scenes), with the board-piece templates of the resource folder (default
+// assets/Resources, "Prefabs/Board/<Piece>.json") inlined where they exist. With --check nothing is
+// written: every problem is listed and the exit status is 1 when any level has one. A source with
+// problems is never expanded.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,7 +28,8 @@ bool ReadFile(const std::filesystem::path& path, std::string& out) {
 }
 
 int Usage() {
-    std::cerr << "usage: level_tool [--check] [--out <folder>] <levels/N.json>...\n";
+    std::cerr << "usage: level_tool [--check] [--out <folder>] [--resources <folder>] "
+                 "<levels/N.json>...\n";
     return 2;
 }
 
@@ -35,6 +38,7 @@ int Usage() {
 int main(int argc, char** argv) {
     bool check = false;
     std::filesystem::path out = "assets/Scenes";
+    std::filesystem::path resources = "assets/Resources";
     std::vector<std::filesystem::path> sources;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -43,6 +47,9 @@ int main(int argc, char** argv) {
         } else if (a == "--out") {
             if (++i >= argc) return Usage();
             out = argv[i];
+        } else if (a == "--resources") {
+            if (++i >= argc) return Usage();
+            resources = argv[i];
         } else if (!a.empty() && a[0] == '-') {
             return Usage();
         } else {
@@ -51,6 +58,7 @@ int main(int argc, char** argv) {
     }
     if (sources.empty()) return Usage();
 
+    const LevelTool::ExpandOptions options = LevelTool::ShippedOptions(resources);
     int failed = 0;
     for (const auto& src : sources) {
         std::string text;
@@ -72,11 +80,19 @@ int main(int argc, char** argv) {
             std::cout << src.string() << ": ok\n";
             continue;
         }
+        std::string scene;
+        try {
+            scene = LevelTool::Expand(level, options);
+        } catch (const LevelTool::TemplateError& e) {
+            std::cerr << src.string() << ": " << e.what() << "\n";
+            ++failed;
+            continue;
+        }
         const std::filesystem::path target = out / ("Level_" + src.stem().string() + ".json");
         const std::filesystem::path temp = target.string() + ".tmp";
         {
             std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-            f << LevelTool::Expand(level);
+            f << scene;
             if (!f.flush()) {
                 std::cerr << temp.string() << ": cannot be written\n";
                 ++failed;
