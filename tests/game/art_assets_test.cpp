@@ -267,6 +267,10 @@ TEST_F(ShippedArt, TheAtlasUIHoldsWhiteParkSkinsAndTheCatalogueIcons) {
         }
         EXPECT_GT(drawn, 1000) << "a visible marking";
     }
+    // The default skin, as scene data names it, is the atlas's first one.
+    auto park1 = UResources::Load<Engine::Sprite>(Art::kDefaultParkSprite);
+    ASSERT_NE(park1, nullptr);
+    EXPECT_EQ(park1->worldSize(), atlas->GetSprite("Park1")->worldSize());
     // The shop's and the key chest's sprites of the catalogue.
     std::vector<std::string> icons{"Icon_Main_13"};
     for (int i = 1; i <= Art::kCarShapes; ++i)

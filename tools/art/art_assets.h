@@ -6,6 +6,7 @@
 //   UI.atlas, Art/Textures/UIAtlas.png     the atlas "UI": park skins "Park1".."Park12", shop
 //                                          icons "Car1".."Car12" and "Skin1".."Skin5", and the
 //                                          coin prize "Icon_Main_13"
+//   Art/Parks/Park1.png                    the default park skin as a sprite for scene data
 //   BG/Skin{1..5}.png                      backgrounds
 //   Art/Meshes/..., Art/Materials/...      what the templates draw with
 // `GenerateAll` answers them sorted by path; `IsGenerated` tells which shipped files are ours.
@@ -100,6 +101,8 @@ inline std::string BackgroundPath(int index) {
     return "BG/Skin" + std::to_string(index);
 }
 inline constexpr const char* kAtlasTexture = "Art/Textures/UIAtlas";
+/// The default park skin as a sprite of its own, for the ends' marks in scene data.
+inline constexpr const char* kDefaultParkSprite = "Art/Parks/Park1";
 /// The board light's rotation (Euler degrees) and intensity.
 inline constexpr V3 kSunRotation{55, -35, 0};
 inline constexpr double kSunIntensity = 0.75;
@@ -252,6 +255,11 @@ inline std::vector<GeneratedFile> GenerateAll() {
         out.Add("UI.atlas", atlas + "]}\n");
         out.Add(std::string(kAtlasTexture) + ".png", tex.EncodeToPNG());
     }
+
+    // The first park skin once more as a picture of its own: scene data can name a whole
+    // picture as a sprite but not a sprite inside an atlas, and an end shows it until the player
+    // picks another look.
+    out.Add(std::string(kDefaultParkSprite) + ".png", ParkSkin(1).Png());
 
     // Backgrounds.
     for (int i = 1; i <= kBackgroundCount; ++i)
