@@ -156,7 +156,9 @@ inline auto Star(double cx, double cy, double outer, double inner) {
 
 inline constexpr int kParkW = 144, kParkH = 192, kParkCount = 12;
 
-/// Park skin `index` (1 to 12): a bay marking in white on transparent, its open side at the top.
+/// Park skin `index` (1 to 12): a bay marking in white on transparent. Open bays are open at the
+/// sprite's bottom and closed at its top: a mark laid flat under an end of yaw 0 is entered by a
+/// car driving towards +z.
 inline Canvas ParkSkin(int index) {
     using namespace Shapes;
     Canvas c(kParkW, kParkH);
@@ -170,7 +172,7 @@ inline Canvas ParkSkin(int index) {
         case 1:  // open bay: sides and back line, a P
             c.Fill(Rect(m, m, m + t, H - m), white);
             c.Fill(Rect(W - m - t, m, W - m, H - m), white);
-            c.Fill(Rect(m, m, W - m, m + t), white);
+            c.Fill(Rect(m, H - m - t, W - m, H - m), white);
             bigP(70);
             break;
         case 2:  // full frame with rounded corners
@@ -210,10 +212,10 @@ inline Canvas ParkSkin(int index) {
         case 7:  // open bay with arrows pointing in
             c.Fill(Rect(m, m, m + t, H - m), white);
             c.Fill(Rect(W - m - t, m, W - m, H - m), white);
-            c.Fill(Rect(m, m, W - m, m + t), white);
+            c.Fill(Rect(m, H - m - t, W - m, H - m), white);
             for (double y : {H * 0.38, H * 0.62}) {
-                c.Fill(Line(W / 2 - 30, y + 24, W / 2, y - 6, 12), white);
-                c.Fill(Line(W / 2 + 30, y + 24, W / 2, y - 6, 12), white);
+                c.Fill(Line(W / 2 - 30, y - 24, W / 2, y + 6, 12), white);
+                c.Fill(Line(W / 2 + 30, y - 24, W / 2, y + 6, 12), white);
             }
             break;
         case 8:  // hatched bay
