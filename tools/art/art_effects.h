@@ -92,7 +92,7 @@ inline std::vector<Effect> Effects() {
     {  // a few grey puffs where a car sets off
         Emitter e;
         e.duration = 0.6, e.burst = 10, e.life0 = 0.6, e.life1 = 1.0;
-        e.speed0 = 0.3, e.speed1 = 0.9, e.size0 = 0.3, e.size1 = 0.5;
+        e.speed0 = 0.3, e.speed1 = 0.9, e.size0 = 0.42, e.size1 = 0.7;
         e.colour0 = {0.86, 0.86, 0.86, 0.75}, e.colour1 = {0.66, 0.66, 0.68, 0.6};
         e.gravity = -0.04, e.radius = 0.25, e.sizeFrom = 0.6, e.sizeTo = 1.8;
         out.push_back({"Effect_Smoke", e, {}});
@@ -100,7 +100,7 @@ inline std::vector<Effect> Effects() {
     {  // sparks, a flash and dark smoke where two cars meet
         Emitter sparks;
         sparks.duration = 0.6, sparks.burst = 24, sparks.life0 = 0.3, sparks.life1 = 0.6;
-        sparks.speed0 = 3, sparks.speed1 = 6, sparks.size0 = 0.08, sparks.size1 = 0.16;
+        sparks.speed0 = 3, sparks.speed1 = 6, sparks.size0 = 0.11, sparks.size1 = 0.22;
         sparks.colour0 = {1, 0.92, 0.45, 1}, sparks.colour1 = {1, 0.55, 0.1, 1};
         sparks.gravity = 1, sparks.radius = 0.1, sparks.sizeFrom = 1, sparks.sizeTo = 0.4;
         Emitter flash;
@@ -110,8 +110,8 @@ inline std::vector<Effect> Effects() {
         flash.shape = "Point", flash.sizeFrom = 0.6, flash.sizeTo = 1.2;
         Emitter smoke;
         smoke.name = "Smoke", smoke.duration = 0.8, smoke.burst = 8, smoke.life0 = 0.8,
-        smoke.life1 = 1.2, smoke.speed0 = 0.4, smoke.speed1 = 1, smoke.size0 = 0.5,
-        smoke.size1 = 0.8, smoke.colour0 = {0.36, 0.36, 0.38, 0.8},
+        smoke.life1 = 1.2, smoke.speed0 = 0.4, smoke.speed1 = 1, smoke.size0 = 0.7,
+        smoke.size1 = 1.12, smoke.colour0 = {0.36, 0.36, 0.38, 0.8},
         smoke.colour1 = {0.48, 0.48, 0.5, 0.7}, smoke.gravity = -0.05, smoke.radius = 0.3,
         smoke.sizeFrom = 0.7, smoke.sizeTo = 1.6;
         out.push_back({"Effect_CarCrash", sparks, {flash, smoke}});
@@ -119,7 +119,7 @@ inline std::vector<Effect> Effects() {
     {  // a streak of light trailing a car for the second it is fast
         Emitter e;
         e.duration = 1, e.rate = 36, e.life0 = 0.25, e.life1 = 0.45;
-        e.speed0 = 0.2, e.speed1 = 0.6, e.size0 = 0.12, e.size1 = 0.22;
+        e.speed0 = 0.2, e.speed1 = 0.6, e.size0 = 0.17, e.size1 = 0.31;
         e.colour0 = {0.3, 0.95, 1, 0.9}, e.colour1 = {0.9, 1, 1, 0.8};
         e.radius = 0.35, e.sizeFrom = 1, e.sizeTo = 0.3;
         out.push_back({"Effect_SpeedUp", e, {}});
@@ -127,20 +127,20 @@ inline std::vector<Effect> Effects() {
     {  // the speed-up pad goes off: a ring and a rising spray
         Emitter ring;
         ring.duration = 0.5, ring.burst = 20, ring.life0 = 0.3, ring.life1 = 0.5;
-        ring.speed0 = 1.5, ring.speed1 = 2.5, ring.size0 = 0.12, ring.size1 = 0.2;
+        ring.speed0 = 1.5, ring.speed1 = 2.5, ring.size0 = 0.17, ring.size1 = 0.28;
         ring.colour0 = {0.2, 0.9, 1, 1}, ring.colour1 = {0.7, 1, 1, 1};
         ring.radius = 0.4, ring.sizeFrom = 1, ring.sizeTo = 0.4;
         Emitter rise;
         rise.name = "Rise", rise.rotation = up, rise.duration = 0.5, rise.burst = 10,
-        rise.life0 = 0.4, rise.life1 = 0.6, rise.speed0 = 2, rise.speed1 = 3.5, rise.size0 = 0.1,
-        rise.size1 = 0.18, rise.colour0 = {1, 1, 1, 1}, rise.colour1 = {0.5, 0.95, 1, 1},
+        rise.life0 = 0.4, rise.life1 = 0.6, rise.speed0 = 2, rise.speed1 = 3.5, rise.size0 = 0.14,
+        rise.size1 = 0.25, rise.colour0 = {1, 1, 1, 1}, rise.colour1 = {0.5, 0.95, 1, 1},
         rise.shape = "Cone", rise.radius = 0.3, rise.sizeFrom = 1, rise.sizeTo = 0.3;
         out.push_back({"Effect_SpeedUpProns", ring, {rise}});
     }
     {  // gold sparkle and a glow where a coin or key is taken
         Emitter e;
         e.duration = 0.6, e.burst = 16, e.life0 = 0.35, e.life1 = 0.6;
-        e.speed0 = 1.5, e.speed1 = 3, e.size0 = 0.12, e.size1 = 0.22;
+        e.speed0 = 1.5, e.speed1 = 3, e.size0 = 0.17, e.size1 = 0.31;
         e.colour0 = {1, 0.82, 0.2, 1}, e.colour1 = {1, 0.95, 0.6, 1};
         e.gravity = 0.6, e.radius = 0.15, e.sizeFrom = 1, e.sizeTo = 0.2;
         Emitter glow;
@@ -153,13 +153,13 @@ inline std::vector<Effect> Effects() {
     {  // a car leaves the ramp: white puffs and violet sparks
         Emitter puff;
         puff.duration = 0.7, puff.burst = 14, puff.life0 = 0.4, puff.life1 = 0.7;
-        puff.speed0 = 0.8, puff.speed1 = 1.6, puff.size0 = 0.25, puff.size1 = 0.4;
+        puff.speed0 = 0.8, puff.speed1 = 1.6, puff.size0 = 0.35, puff.size1 = 0.56;
         puff.colour0 = {1, 1, 1, 0.85}, puff.colour1 = {0.9, 0.9, 0.95, 0.7};
         puff.radius = 0.3, puff.sizeFrom = 0.7, puff.sizeTo = 1.5;
         Emitter sparkle;
         sparkle.name = "Sparkle", sparkle.rotation = up, sparkle.duration = 0.5, sparkle.burst = 12,
         sparkle.life0 = 0.3, sparkle.life1 = 0.5, sparkle.speed0 = 2, sparkle.speed1 = 3,
-        sparkle.size0 = 0.1, sparkle.size1 = 0.16, sparkle.colour0 = {0.7, 0.45, 1, 1},
+        sparkle.size0 = 0.14, sparkle.size1 = 0.22, sparkle.colour0 = {0.7, 0.45, 1, 1},
         sparkle.colour1 = {0.9, 0.75, 1, 1}, sparkle.shape = "Cone", sparkle.angle = 35,
         sparkle.radius = 0.3, sparkle.sizeTo = 0.3;
         out.push_back({"Effect_CarFly", puff, {sparkle}});
@@ -169,30 +169,30 @@ inline std::vector<Effect> Effects() {
         const Rgba light = Mix(c.paint, {1, 1, 1, 1}, 0.45);
         Emitter ring;
         ring.duration = 0.6, ring.burst = 18, ring.life0 = 0.4, ring.life1 = 0.6;
-        ring.speed0 = 0.6, ring.speed1 = 1.2, ring.size0 = 0.2, ring.size1 = 0.3;
+        ring.speed0 = 0.6, ring.speed1 = 1.2, ring.size0 = 0.28, ring.size1 = 0.42;
         ring.colour0 = c.paint, ring.colour1 = light, ring.radius = 0.5, ring.sizeTo = 0.5;
         Emitter fountain;
         fountain.name = "Fountain", fountain.rotation = up, fountain.duration = 0.6,
         fountain.burst = 28, fountain.life0 = 0.5, fountain.life1 = 0.9, fountain.speed0 = 3,
-        fountain.speed1 = 5, fountain.size0 = 0.12, fountain.size1 = 0.22,
+        fountain.speed1 = 5, fountain.size0 = 0.17, fountain.size1 = 0.31,
         fountain.colour0 = c.paint, fountain.colour1 = light, fountain.gravity = 0.9,
         fountain.shape = "Cone", fountain.angle = 30, fountain.radius = 0.3, fountain.sizeTo = 0.4;
         Emitter stars;
         stars.name = "Stars", stars.duration = 0.6, stars.burst = 10, stars.life0 = 0.3,
-        stars.life1 = 0.5, stars.speed0 = 2, stars.speed1 = 4, stars.size0 = 0.08,
-        stars.size1 = 0.14, stars.radius = 0.2, stars.sizeTo = 0.2;
+        stars.life1 = 0.5, stars.speed0 = 2, stars.speed1 = 4, stars.size0 = 0.11,
+        stars.size1 = 0.2, stars.radius = 0.2, stars.sizeTo = 0.2;
         out.push_back({std::string("Effect_Park") + c.letter, ring, {fountain, stars}});
     }
     {  // a box opens on a board: a gold burst with white stars
         Emitter e;
         e.duration = 0.8, e.burst = 24, e.life0 = 0.4, e.life1 = 0.8;
-        e.speed0 = 2, e.speed1 = 4, e.size0 = 0.15, e.size1 = 0.3;
+        e.speed0 = 2, e.speed1 = 4, e.size0 = 0.21, e.size1 = 0.42;
         e.colour0 = {1, 0.8, 0.2, 1}, e.colour1 = {1, 0.95, 0.55, 1};
         e.radius = 0.2, e.sizeTo = 0.2, e.world = false;
         Emitter stars;
         stars.name = "Stars", stars.duration = 0.6, stars.burst = 12, stars.life0 = 0.3,
-        stars.life1 = 0.6, stars.speed0 = 3, stars.speed1 = 5, stars.size0 = 0.08,
-        stars.size1 = 0.14, stars.radius = 0.1, stars.sizeTo = 0.2, stars.world = false;
+        stars.life1 = 0.6, stars.speed0 = 3, stars.speed1 = 5, stars.size0 = 0.11,
+        stars.size1 = 0.2, stars.radius = 0.1, stars.sizeTo = 0.2, stars.world = false;
         out.push_back({"Effect_BoxOpen", e, {stars}});
     }
     return out;
