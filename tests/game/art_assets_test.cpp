@@ -237,7 +237,7 @@ TEST_F(ShippedArt, EveryEffectPlaysFromThePoolAndComesBackWhenItsParticlesDie) {
     for (const char* name :
          {"Effect_Smoke", "Effect_CarCrash", "Effect_SpeedUp", "Effect_SpeedUpProns",
           "Effect_GetCoinandKey", "Effect_CarFly", "Effect_ParkR", "Effect_ParkB", "Effect_ParkG",
-          "Effect_ParkY", "Effect_BoxOpen"})
+          "Effect_ParkY", "Effect_BoxOpen", "Effect_GameWin", "Effect_GetDoubleCoin"})
         EXPECT_NE(manager->effectPrefabs[name], nullptr) << name;
 }
 

@@ -195,6 +195,36 @@ inline std::vector<Effect> Effects() {
         stars.size1 = 0.2, stars.radius = 0.1, stars.sizeTo = 0.2, stars.world = false;
         out.push_back({"Effect_BoxOpen", e, {stars}});
     }
+    {  // a level is won: fireworks in the four parking colours around white sparkles
+        Emitter sparkle;
+        sparkle.duration = 1, sparkle.burst = 16, sparkle.life0 = 0.5, sparkle.life1 = 0.9;
+        sparkle.speed0 = 1, sparkle.speed1 = 2.5, sparkle.size0 = 0.14, sparkle.size1 = 0.24;
+        sparkle.radius = 0.3, sparkle.sizeTo = 0.2, sparkle.world = false;
+        Effect win{"Effect_GameWin", sparkle, {}};
+        for (const CarColour& c : CarColours()) {
+            Emitter burst;
+            burst.name = c.name, burst.duration = 1, burst.burst = 14, burst.life0 = 0.6,
+            burst.life1 = 1, burst.speed0 = 3, burst.speed1 = 5, burst.size0 = 0.2,
+            burst.size1 = 0.32, burst.colour0 = c.paint,
+            burst.colour1 = Mix(c.paint, {1, 1, 1, 1}, 0.4), burst.gravity = 0.6,
+            burst.radius = 0.2, burst.sizeTo = 0.3, burst.world = false;
+            win.children.push_back(burst);
+        }
+        out.push_back(win);
+    }
+    {  // doubled coins on a board: a gold shower thrown up and falling back
+        Emitter e;
+        e.duration = 0.8, e.burst = 30, e.life0 = 0.6, e.life1 = 1;
+        e.speed0 = 3, e.speed1 = 5, e.size0 = 0.22, e.size1 = 0.36;
+        e.colour0 = {1, 0.8, 0.2, 1}, e.colour1 = {1, 0.93, 0.5, 1};
+        e.gravity = 1.2, e.radius = 0.3, e.sizeTo = 0.5, e.world = false;
+        Emitter glow;
+        glow.name = "Glow", glow.duration = 0.4, glow.burst = 1, glow.life0 = 0.3, glow.life1 = 0.3,
+        glow.speed0 = 0, glow.speed1 = 0, glow.size0 = 1.6, glow.size1 = 1.6,
+        glow.colour0 = {1, 0.95, 0.6, 0.8}, glow.colour1 = {1, 0.95, 0.6, 0.8},
+        glow.shape = "Point", glow.sizeFrom = 0.5, glow.sizeTo = 1.3, glow.world = false;
+        out.push_back({"Effect_GetDoubleCoin", e, {glow}});
+    }
     return out;
 }
 
