@@ -17,6 +17,7 @@
 #include "tests/game/game_fixture.h"
 #include "tests/game/level_replay.h"
 #include "tools/level/level_source.h"
+#include "ui/sprite/pot_sprite.h"
 
 namespace Game::Testing {
 namespace {
@@ -238,6 +239,16 @@ TEST(LevelSources, StaticChecksFindEachFault) {
              l.obstacles.push_back({"Column", {-3, -2}, {1, 1}, 0, {{3, 8}}});
          },
          "obstacles[1] piece at z"},
+        {"coin under a car",
+         [](L& l) {
+             l.props[0].position = {-3, -4.5};
+         },
+         "props[0] lies under car \"r\""},
+        {"column trigger under a car",
+         [](L& l) {
+             l.obstacles.push_back({"Column", {3, -4}, {2, 1}, 0, {{0, 5}}});
+         },
+         "obstacles[1] lies under car \"f\""},
         {"camera too far", [](L& l) { l.cameraHeight = 120; }, "camera height"},
         {"ground too small",
          [](L& l) {
@@ -258,6 +269,33 @@ TEST(LevelSources, StaticChecksFindEachFault) {
         EXPECT_TRUE(HasProblem(problems, c.problem))
             << "no \"" << c.problem << "\" among " << problems.size() << " problems";
     }
+}
+
+// The ground of a shipped level carries the background quad, lying flat and facing the camera
+// above it, its box still the board's surface.
+TEST(LevelSources, TheGroundCarriesTheBackgroundQuadFacingTheCamera) {
+    LevelTool::ExpandOptions o;
+    o.potSprite = true;
+    o.potSpriteSizeField = "_size";
+    Harness h;
+    FrameworkTest::TempDir dir;
+    std::ofstream(dir / "Level_Ground.json") << LevelTool::Expand(GoodLevel(), o);
+    GameManager* gm = LoadLevelScene(h, dir.Path(), "Level_Ground");
+    ASSERT_NE(gm, nullptr);
+    Engine::SceneObject* ground = Engine::SceneObject::FindWithTag("VariableBG");
+    ASSERT_NE(ground, nullptr);
+    auto* quad = ground->GetComponent<ZPlugin::PotSprite>();
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad->_size.x, 3000);
+    // The quad's front (its -z) looks up; the box is 30 x 1 x 30 in the world with its top at 0.
+    const Vector3 front = ground->transform().rotation() * Vector3(0, 0, -1);
+    EXPECT_NEAR(front.y, 1, 1e-5);
+    const Vector3 side = ground->transform().rotation() * Vector3(0, 30, 0);
+    EXPECT_NEAR(std::abs(side.z), 30, 1e-4);
+    // Drawing still lands on the ground.
+    h.Drag({{-3, 0.5f, -5}, {-3, 0, -2}, {-3, 0, 1}});
+    EXPECT_EQ(gm->carBases[0]->roadBase->LinePointsCount(), 3);
+    EXPECT_TRUE(h.rec.errors.empty()) << h.rec.errors.front();
 }
 
 // The HUD bands on screens with and without cut-outs: the safe area moves a band inwards and,
@@ -311,6 +349,19 @@ TEST(LevelSources, HintRoadsKeepTheirPointsAndAreNumberedWhenTheOrderMatters) {
     Json::JTokenPtr p3 = (*(*tip2)["children"])[2];
     EXPECT_EQ(p3["name"]->OptString(), "Point3");
     EXPECT_EQ((*(*p3)["transform"])["position"]->ToString(), "[-3,0.45,6]");
+
+    // Blocks and walls that only a forklift clears, across the red car's road.
+    {
+        LevelTool::LevelSource stab = GoodLevel();
+        stab.obstacles.push_back({"Stab", {-3, 3}, {1, 1}, 0, {}});
+        EXPECT_TRUE(LevelTool::DrawOrderMatters(stab));
+        LevelTool::LevelSource button = GoodLevel();
+        button.buttonWalls.push_back({{4.5, 7}, {-3, 3}, {2, 0.5}});
+        EXPECT_TRUE(LevelTool::DrawOrderMatters(button));
+        LevelTool::LevelSource fixed = GoodLevel();  // crashes whatever the order
+        fixed.obstacles.push_back({"Fixed", {-3, 3}, {1, 1}, 0, {}});
+        EXPECT_FALSE(LevelTool::DrawOrderMatters(fixed));
+    }
 
     // The red car now drives across the forklift's start: the forklift must go first.
     level.solution[1].points = {{-3, -5}, {0, -4.5}, {3, -4.5}, {3, 0}, {-3, 6}};

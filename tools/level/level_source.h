@@ -400,9 +400,9 @@ inline Rect CarRect(const CarSource& c) {
 }  // namespace detail
 
 /// Whether the order the roads are drawn in matters: some car's road sweeps over the place
-/// where another car waits until its own road is drawn, or a normal car's road over a block that
-/// only a forklift clears, so drawing them the other way round crashes the earlier run. The hint
-/// roads are then numbered in draw order.
+/// where another car waits until its own road is drawn, or a normal car's road over a block or a
+/// button wall that only a forklift clears, so drawing them the other way round crashes the
+/// earlier run. The hint roads are then numbered in draw order.
 inline bool DrawOrderMatters(const LevelSource& level) {
     for (const PathSource& p : level.solution) {
         const auto mover = std::find_if(level.cars.begin(), level.cars.end(),
@@ -411,10 +411,13 @@ inline bool DrawOrderMatters(const LevelSource& level) {
         std::vector<detail::Rect> inTheWay;
         for (const CarSource& other : level.cars)
             if (other.id != mover->id) inTheWay.push_back(detail::CarRect(other));
-        if (mover->kind == "Normal")
+        if (mover->kind == "Normal") {
             for (const BoxSource& o : level.obstacles)
                 if (o.type == "Limit" || o.type == "Stab")
                     inTheWay.push_back({o.position, {kPieceSize.x / 2, kPieceSize.z / 2}, o.yaw});
+            for (const ButtonWallSource& b : level.buttonWalls)
+                inTheWay.push_back({b.position, {b.size.x / 2, b.size.z / 2}, b.yaw});
+        }
         for (const detail::Rect& waiting : inTheWay) {
             // The moving car's box, facing along the road, every 0.1 units.
             for (std::size_t i = 0; i + 1 < p.points.size(); ++i) {
@@ -994,6 +997,26 @@ inline std::vector<std::string> Check(const LevelSource& level) {
         for (std::size_t j = i + 1; j < solids.size(); ++j)
             if (detail::Overlap(solids[i].second, solids[j].second))
                 problems.push_back(solids[i].first + " overlaps " + solids[j].first);
+
+    // Triggers (props, buttons, column triggers) must not start under a car: they would fire
+    // as the level loads.
+    std::vector<std::pair<std::string, Rect>> triggers;
+    for (std::size_t i = 0; i < level.props.size(); ++i)
+        triggers.push_back({"props[" + std::to_string(i) + "]",
+                            {level.props[i].position, piece.half, level.props[i].yaw}});
+    for (std::size_t i = 0; i < level.buttonWalls.size(); ++i)
+        triggers.push_back({"buttonWalls[" + std::to_string(i) + "] button",
+                            {level.buttonWalls[i].button, piece.half}});
+    for (std::size_t i = 0; i < level.obstacles.size(); ++i)
+        if (level.obstacles[i].type == "Column")
+            triggers.push_back({"obstacles[" + std::to_string(i) + "]",
+                                {level.obstacles[i].position,
+                                 {level.obstacles[i].size.x / 2, level.obstacles[i].size.z / 2},
+                                 level.obstacles[i].yaw}});
+    for (const CarSource& c : level.cars)
+        for (const auto& [what, r] : triggers)
+            if (detail::Overlap(detail::CarRect(c), r))
+                problems.push_back(what + " lies under car \"" + c.id + "\" at the start");
 
     // The board's width, and what must stay off the HUD bands on every checked screen.
     const Vec2 cam = level.cameraPosition;
