@@ -33,7 +33,8 @@ inline constexpr Rgba kBumper{0.28, 0.28, 0.3, 1};
 inline constexpr Rgba kBlack{0.1, 0.1, 0.11, 1};
 inline constexpr Rgba kWhite{0.95, 0.95, 0.95, 1};
 inline constexpr Rgba kChrome{0.7, 0.72, 0.75, 1};
-inline constexpr Rgba kConcrete{0.6, 0.59, 0.57, 1};
+inline constexpr Rgba kSlate{0.4, 0.42, 0.46, 1};
+inline constexpr Rgba kSlateTop{0.66, 0.68, 0.72, 1};
 inline constexpr Rgba kConcreteTop{0.8, 0.78, 0.74, 1};
 inline constexpr Rgba kHazardRed{0.86, 0.22, 0.18, 1};
 inline constexpr Rgba kOrange{1, 0.5, 0.1, 1};
@@ -407,9 +408,9 @@ void Chevron(MeshBuilder& m, double zTip, double half, double arm, double thick,
 
 inline void BuildPiece(const std::string& name, MeshBuilder& m) {
     using namespace Palette;
-    if (name == "Wall") {
-        m.Box(0, {-0.5, -0.5, -0.5}, {0.5, 0.36, 0.5}, kConcrete);
-        m.Box(0, {-0.5, 0.36, -0.5}, {0.5, 0.5, 0.5}, kConcreteTop);
+    if (name == "Wall") {  // a slate block with a lighter coping inset on top
+        m.Box(0, {-0.5, -0.5, -0.5}, {0.5, 0.44, 0.5}, kSlate);
+        m.Box(0, {-0.43, 0.44, -0.43}, {0.43, 0.5, 0.43}, kSlateTop);
     } else if (name == "ObstacleFixed") {  // a concrete block with a red and white top
         m.Prism(0, {-0.46, 0.46, -0.46, 0.46}, -0.5, {-0.34, 0.34, -0.34, 0.34}, 0.08,
                 kConcreteTop);

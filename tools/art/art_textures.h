@@ -262,7 +262,7 @@ inline Canvas ParkSkin(int index) {
 
 // --- backgrounds ------------------------------------------------------------------------------
 
-inline constexpr int kBackgroundW = 256, kBackgroundH = 512, kBackgroundCount = 5;
+inline constexpr int kBackgroundW = 512, kBackgroundH = 1024, kBackgroundCount = 5;
 
 /// Background `index` (1 to 5): asphalt, grass, sand, paving, snow. Quiet, low-contrast ground
 /// that the board reads well on; it is stretched over the whole view.
@@ -298,15 +298,15 @@ inline Canvas Background(int index) {
                     if (Hash01(x, y, 32) > 0.975) p = Scaled(p, 0.9);
                     break;
                 }
-                case 4: {  // paving: light stone slabs in a running bond, grey joints
-                    const int row = y / 32;
-                    const int shift = row % 2 ? 24 : 0;
-                    const int tx = (x + shift) / 48, lx = (x + shift) % 48, ly = y % 32;
-                    if (lx < 2 || ly < 2) {
-                        p = {0.5, 0.5, 0.5, 1};
+                case 4: {  // paving: light stone slabs in a running bond, soft joints
+                    const int row = y / 48;
+                    const int shift = row % 2 ? 40 : 0;
+                    const int tx = (x + shift) / 80, lx = (x + shift) % 80, ly = y % 48;
+                    if (lx < 3 || ly < 3) {
+                        p = {0.62, 0.61, 0.58, 1};
                     } else {
                         const double tone = q(Hash01(tx, row, 41), 4);
-                        p = Scaled({0.74, 0.72, 0.68, 1}, 0.94 + 0.08 * tone);
+                        p = Scaled({0.76, 0.74, 0.7, 1}, 0.96 + 0.05 * tone);
                     }
                     break;
                 }
