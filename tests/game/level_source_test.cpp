@@ -58,6 +58,28 @@ TEST_P(LevelRegeneration, ShippedSceneIsTheCheckedSourceExpanded) {
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelRegeneration, ::testing::ValuesIn(LevelNames()),
                          [](const auto& info) { return "Level_" + info.param; });
 
+// The shipped levels together show the player every car kind, prop and obstacle.
+TEST(LevelSources, ShippedLevelsTogetherUseEveryPiece) {
+    std::set<std::string> used;
+    for (const fs::path& src : LevelSources()) {
+        const LevelTool::LevelSource level = ReadLevel(src);
+        for (const auto& c : level.cars)
+            used.insert(c.kind);
+        if (!level.walls.empty()) used.insert("Wall");
+        if (!level.buttonWalls.empty()) used.insert("ButtonWall");
+        for (const auto& o : level.obstacles)
+            used.insert(o.type);
+        for (const auto& p : level.props)
+            used.insert(p.type);
+    }
+    std::set<std::string> all{"Normal", "Forklift", "Wall", "ButtonWall"};
+    all.insert(LevelTool::ObstacleTypes().begin(), LevelTool::ObstacleTypes().end());
+    for (const auto& [type, name] : LevelTool::PropTypes())
+        all.insert(type);
+    for (const std::string& piece : all)
+        EXPECT_TRUE(used.count(piece)) << "no shipped level has a " << piece;
+}
+
 TEST(LevelSources, EveryShippedLevelSceneHasASource) {
     ASSERT_FALSE(LevelSources().empty());
     std::set<std::string> expected;
