@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "json/jtoken.h"
 #include "tests/game/game_fixture.h"
@@ -350,7 +351,22 @@ TEST(LevelSources, HudBandsFollowTheScreenAndItsSafeArea) {
         EXPECT_NEAR(l.halfWidth, c.halfWidth, 1e-3);
         EXPECT_NEAR(l.top, c.top, 1e-3);
         EXPECT_NEAR(l.bottom, c.bottom, 1e-3);
+        // The same from the platform's screen and safe area.
+        Engine::Screen::SetSize(c.view.width, c.view.height);
+        Engine::Screen::SetSafeAreaOverride(Engine::Rect(
+            0, static_cast<float>(c.view.insetBottom), static_cast<float>(c.view.width),
+            static_cast<float>(c.view.height - c.view.insetTop - c.view.insetBottom)));
+        const LevelTool::ViewLimits p = LevelTool::Limits(
+            Engine::Screen::Width(), Engine::Screen::Height(), Engine::Screen::SafeArea());
+        Engine::Screen::SetSafeAreaOverride(std::nullopt);
+        EXPECT_NEAR(p.top, c.top, 1e-3);
+        EXPECT_NEAR(p.bottom, c.bottom, 1e-3);
     }
+    // Side insets narrow the safe area: below the reference width, both bands shrink.
+    const LevelTool::ViewLimits narrow =
+        LevelTool::Limits(1080, 1920, Engine::Rect(54, 0, 972, 1920));
+    EXPECT_NEAR(narrow.top, (960 - 300 * 0.9) * 24 / 1920, 1e-3);
+    EXPECT_NEAR(narrow.bottom, (960 - 360 * 0.9) * 24 / 1920, 1e-3);
 }
 
 // Hint roads carry their points; they are numbered only when one road sweeps over a car that

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math/rect.h"
 #include "engine/reflect/type_registry.h"
 #include "json/json_exception.h"
 #include "json/jtoken.h"
@@ -861,25 +862,35 @@ struct ViewLimits {
 /// The HUD sits in the safe area of the UI's game area (the screen fitted between its tallest
 /// and widest shapes on the 1080 x 1920 reference); its bands are 300 reference pixels at the
 /// top and 360 at the bottom, shrunk with the safe area when that is smaller than the reference.
-inline ViewLimits Limits(const DeviceView& v) {
-    const double w = v.width, h = v.height;
-    const double ortho = OrthographicSize(v.width, v.height);
-    // Canvas units per pixel, and the game area's half height in canvas units.
+/// The safe area is in pixels with its origin at the bottom left, as the platform reports it.
+inline ViewLimits Limits(int width, int height, Engine::Rect safeArea) {
+    const double w = width, h = height;
+    const double ortho = OrthographicSize(width, height);
+    // Canvas units per pixel, and the game area's size in canvas units.
     const bool taller = h / w > kReferenceHeight / kReferenceWidth;
     const double scale = taller ? kReferenceWidth / w : kReferenceHeight / h;
     double areaW = w * scale, areaH = h * scale;
     if (taller && h / w >= kTallestRatio) areaH = areaW * kTallestRatio;
     if (!taller && h / w < kWidestRatio) areaW = areaH / kWidestRatio;
     // The safe area in canvas units around the screen's centre, clipped to the game area.
-    const double safeTop = std::min(areaH / 2, (h / 2 - v.insetTop) * scale);
-    const double safeBottom = std::max(-areaH / 2, (v.insetBottom - h / 2) * scale);
-    const double safeW = std::min(areaW, w * scale), safeH = std::max(0.0, safeTop - safeBottom);
+    const double safeTop = std::min(areaH / 2, (safeArea.yMax() - h / 2) * scale);
+    const double safeBottom = std::max(-areaH / 2, (safeArea.yMin() - h / 2) * scale);
+    const double safeW = std::max(0.0, std::min(areaW / 2, (safeArea.xMax() - w / 2) * scale) -
+                                           std::max(-areaW / 2, (safeArea.xMin() - w / 2) * scale));
+    const double safeH = std::max(0.0, safeTop - safeBottom);
     const double shrink = (safeW >= kReferenceWidth && safeH >= kReferenceHeight)
                               ? 1.0
                               : std::min(safeW / kReferenceWidth, safeH / kReferenceHeight);
     const double unitsPerCanvas = (2 * ortho / h) / scale;
     return {ortho * w / h, (safeTop - kHudTopPixels * shrink) * unitsPerCanvas,
             -(safeBottom + kHudBottomPixels * shrink) * unitsPerCanvas};
+}
+
+/// The same for a checked screen.
+inline ViewLimits Limits(const DeviceView& v) {
+    return Limits(v.width, v.height,
+                  Engine::Rect(0, static_cast<float>(v.insetBottom), static_cast<float>(v.width),
+                               static_cast<float>(v.height - v.insetTop - v.insetBottom)));
 }
 
 /// Every problem with a level that Read() accepted (empty when it may ship).
