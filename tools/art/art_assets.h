@@ -69,9 +69,9 @@ struct Collector {
         return path;
     }
     /// The wheel children of a car, making each wheel mesh once.
-    std::vector<ModelPart> Wheels(const std::vector<WheelSpec>& specs) {
+    std::vector<ModelPart> Wheels(const std::vector<WheelPlace>& places) {
         std::vector<ModelPart> parts;
-        for (const WheelSpec& w : specs) {
+        for (const WheelPlace& w : places) {
             const std::string name = WheelMeshName(w.radius, w.width);
             if (!files.count(kMeshFolder + name + ".mesh")) {
                 MeshBuilder m(1, -w.radius, w.radius, 0.8);

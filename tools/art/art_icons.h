@@ -110,7 +110,7 @@ inline Canvas CarIcon(int index, Rgba paint) {
     const CarShape shape = BuildCar(index, body);
     detail::DrawMesh(
         r, body, [](V3 p) { return p; }, view, paint, scale, cx, cy);
-    for (const WheelSpec& w : shape.wheels) {
+    for (const WheelPlace& w : shape.wheels) {
         MeshBuilder wheel(1, -w.radius, w.radius, 0.8);
         BuildWheel(wheel, w.radius, w.width);
         const V3 at{w.x, w.y, w.z};

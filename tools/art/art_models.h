@@ -55,7 +55,7 @@ inline constexpr Rgba kForkPaint{0.98, 0.52, 0.12, 1};
 
 // --- what a model file holds ------------------------------------------------------------------
 
-struct WheelSpec {
+struct WheelPlace {
     double x, y, z, radius, width;
 };
 
@@ -115,7 +115,7 @@ inline void Cabin(MeshBuilder& m, Footprint bottom, double y0, Footprint top, do
     m.Box(roofSub, {top.x0 + in, y1, top.z0 + in}, {top.x1 - in, y1 + roof, top.z1 - in},
           roofColour);
 }
-inline std::vector<WheelSpec> FourWheels(double x, double front, double back, double r, double w) {
+inline std::vector<WheelPlace> FourWheels(double x, double front, double back, double r, double w) {
     const double y = -0.5 + r;
     return {{-x, y, front, r, w}, {x, y, front, r, w}, {-x, y, back, r, w}, {x, y, back, r, w}};
 }
@@ -123,7 +123,7 @@ inline std::vector<WheelSpec> FourWheels(double x, double front, double back, do
 
 struct CarShape {
     std::string name;
-    std::vector<WheelSpec> wheels;
+    std::vector<WheelPlace> wheels;
 };
 
 /// Builds car shape `index` (1 to 12) into `m` and answers its name and wheels.
