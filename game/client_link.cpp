@@ -7,7 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/device.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "framework/resources/atlas.h"
 #include "game/fx/effect_manager.h"
 #include "game/game_manager.h"
 #include "game/game_seams.h"
@@ -61,6 +63,24 @@ void LinkClient() {
             return;
         }
         sprite->SetTexture(Engine::AssetCast<Engine::Texture>(asset));
+    };
+    // A park skin on an end's marking: the sprite changes, the tint (the end's colour) stays.
+    GameClient::Seams::SetRendererSprite = [](Engine::SceneObject& target,
+                                              std::shared_ptr<const Engine::Asset> atlas,
+                                              const std::string& spriteName) {
+        auto* renderer = target.GetComponent<Engine::SpriteRenderer>();
+        if (renderer == nullptr || !atlas) return;
+        std::shared_ptr<const Engine::Sprite> sprite;
+        if (atlas->Type().IsA(Engine::AssetTypeOf<ZPlugin::Update::Atlas>())) {
+            sprite = Engine::AssetCast<ZPlugin::Update::Atlas>(atlas)->GetSprite(spriteName);
+        } else if (atlas->Type().IsA(Engine::AssetTypeOf<Engine::SpriteAtlas>())) {
+            sprite = Engine::AssetCast<Engine::SpriteAtlas>(atlas)->GetSprite(spriteName);
+        }
+        if (sprite == nullptr) {
+            Engine::Log::Error("no sprite '" + spriteName + "' in atlas '" + atlas->Name() + "'");
+            return;
+        }
+        renderer->sprite = std::move(sprite);
     };
 }
 

@@ -63,8 +63,8 @@ void GameManager::OnDestroy() {
         car->OnCarCrash.Remove(this, &GameManager::OnCarCrash);
         car->OnCarEnd.Remove(this, &GameManager::OnCarEnd);
     }
-    OnResetGame.Clear();
-    OnUndo.Clear();
+    OnResetGame.RemoveAll();
+    OnUndo.RemoveAll();
 }
 
 // --- registration ------------------------------------------------------------------------------
@@ -218,7 +218,7 @@ void GameManager::Undo() {
         } else if (top->state == CarState::Init) {
             top->ClearRoad();
             drawRoadCars.pop_back();
-            OnUndo.Invoke(top);
+            OnUndo.Trigger({top});
         }
     }
     for (Props::PropsBase* p : Live(propsBases))
@@ -238,7 +238,7 @@ void GameManager::ResetGame() {
         car->ResetCar();
         car->ClearRoad();
     }
-    OnResetGame.Invoke();
+    OnResetGame.Trigger();
     for (Obstacle::Obstacle* o : Live(obstacles))
         o->ResetGame();
     ChangeParkPointBack();

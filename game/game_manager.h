@@ -10,7 +10,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/core/delegate.h"
+#include "client/client_event.h"
 #include "engine/core/math/vector3.h"
 #include "engine/core/object.h"
 #include "engine/physics/raycast_hit.h"
@@ -38,10 +38,11 @@ namespace Game {
 
 class GameManager : public BraeUtility::Singleton<GameManager> {
 public:
-    /// Raised by `ResetGame`; nothing in the game listens, they are cleared with the controller.
-    static inline Engine::Delegate<> OnResetGame;
-    /// Raised by `Undo` with the car whose road was removed.
-    static inline Engine::Delegate<Car::CarBase*> OnUndo;
+    /// Bus events (they reach listeners while a client exists). Raised by `ResetGame` with no
+    /// arguments; nothing in the game listens; cleared with the controller.
+    static inline GameClient::ClientEvent OnResetGame;
+    /// Raised by `Undo` with one argument, the car (`Car::CarBase*`) whose road was removed.
+    static inline GameClient::ClientEvent OnUndo;
 
     // --- scene data ------------------------------------------------------------------------
     Engine::Ref<Engine::Camera> gameCamera;

@@ -92,11 +92,19 @@ LevelKeys* LevelKeys::Ins() {
 void LevelKeys::Awake() {
     Behaviour::Awake();
     g_keys = this;
+    Engine::SceneManager::Get().sceneLoaded.Add(this, &LevelKeys::OnSceneLoaded);
 }
 
 void LevelKeys::OnDestroy() {
     Behaviour::OnDestroy();
+    Engine::SceneManager::Get().sceneLoaded.Remove(this, &LevelKeys::OnSceneLoaded);
     if (g_keys.id() == GetInstanceID()) g_keys = nullptr;
+}
+
+void LevelKeys::OnSceneLoaded(Engine::Scene& /*scene*/) {
+    GameClient::Client* client = GameClient::Client::Ins();
+    if (client != nullptr && client->Game != nullptr && Game::GameManager::Ins() != nullptr)
+        client->Game->RefreshVariableObj();
 }
 
 void LevelKeys::OnWin() {

@@ -11,8 +11,9 @@
 #include "engine/core/component.h"
 
 namespace Engine {
+class Scene;
 class SceneObject;
-}
+}  // namespace Engine
 
 namespace Screens {
 
@@ -39,9 +40,11 @@ public:
     static bool LoadLevel(int level);
 };
 
-/// Keys for the board while the screens do not exist: U undoes (as the HUD's undo button), and
-/// after a win Enter (or N) loads the next shipped level without storing anything (the
-/// level-complete dialog will bank and store the progress). Lives on the persistent root.
+/// Stands in for the screens around the board while they do not exist: U undoes (as the HUD's
+/// undo button); after a win Enter (or N) loads the next shipped level without storing anything
+/// (the level-complete dialog will bank and store the progress); and each loaded level shows the
+/// chosen background and park skins (as the HUD does when it is made). Lives on the persistent
+/// root.
 class LevelKeys : public Engine::Behaviour {
 public:
     static LevelKeys* Ins();
@@ -60,6 +63,9 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
+
+private:
+    void OnSceneLoaded(Engine::Scene& scene);
 };
 
 }  // namespace Screens

@@ -44,7 +44,8 @@ public:
     Engine::Ref<Road::RoadBase> roadBase;
     Engine::Ref<Road::RoadEndPoint> roadEndPoint;
     Engine::Ref<FX::EffectMountPoint> effectMountPoint;
-    CarColor thisCarColor = CarColor::Red;
+    /// Unset (outside the enumeration) until the scene gives one; a car left so logs an error.
+    CarColor thisCarColor = static_cast<CarColor>(0);
     Engine::Ref<Engine::Transform> PrefabBase;
 
     // --- state -----------------------------------------------------------------------------

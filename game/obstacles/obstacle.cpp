@@ -47,6 +47,11 @@ void Obstacle::OnUndo(Car::CarBase* /*undoCar*/) {
     ResetPos();
 }
 
+void Obstacle::OnResetGame(const GameClient::ClientEvent& /*e*/,
+                           const GameClient::EventArgs& /*args*/) {
+    ResetPos();
+}
+
 void ObstacleColumn::OnTriggerEnter(Engine::Collider& other) {
     if (other.sceneObject().layer() != Engine::LayerMask::NameToLayer("Car")) return;
     if (other.GetComponentInParent<Car::CarBase>() == nullptr) return;

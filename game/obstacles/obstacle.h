@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "client/client_event.h"
 #include "engine/core/component.h"
 #include "engine/core/math/quaternion.h"
 #include "engine/core/math/vector3.h"
@@ -31,6 +32,8 @@ public:
     virtual void ResetGame();
     /// A replay start or an undo (the car is not used).
     void OnUndo(Car::CarBase* undoCar);
+    /// The controller's reset event, for a listener on the bus.
+    void OnResetGame(const GameClient::ClientEvent& e, const GameClient::EventArgs& args);
 
 protected:
     void Awake() override;

@@ -11,7 +11,8 @@ namespace Game::Road {
 
 class RoadEndPoint : public Engine::Behaviour {
 public:
-    Car::CarColor color = Car::CarColor::Red;
+    /// Unset (outside the enumeration) until the scene gives one.
+    Car::CarColor color = static_cast<Car::CarColor>(0);
     /// The position at creation; every reset returns here.
     Engine::Vector3 initPoint;
     Engine::Vector3 EndPoint;

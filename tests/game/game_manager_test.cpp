@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "client/client.h"
 #include "game/obstacles/obstacle.h"
 #include "game/props/props.h"
 #include "tests/game/game_fixture.h"
@@ -201,8 +202,19 @@ TEST(GameManagerReplay, ReplayUndoAndResetSequence) {
     Vector3 redEnd{-4, 0.5f, 8}, blueEnd{4, 0.5f, 8};
     CarParts red = b.AddCar("Red", {-4, 0.5f, -6}, &redEnd);
     CarParts blue = b.AddCar("Blue", {4, 0.5f, -6}, &blueEnd, Car::CarColor::Bule);
+    // The controller's events go through the client's bus.
+    Engine::AssetStore shipped{"assets/Resources"};
+    ZPlugin::Update::ResManager::UseBuiltInStore(&shipped);
+    GameClient::Client* client = GameClient::Client::Create();
+    ASSERT_NE(client, nullptr);
+    client->Init({});
+    ZPlugin::Update::ResManager::UseBuiltInStore(&b.store);
     std::vector<Car::CarBase*> undone;
-    GameManager::OnUndo.Add([&](Car::CarBase* c) { undone.push_back(c); });
+    GameManager::OnUndo.Register(
+        [&](const GameClient::ClientEvent&, const GameClient::EventArgs& a) {
+            ASSERT_EQ(a.size(), 1u);
+            undone.push_back(std::any_cast<Car::CarBase*>(a[0]));
+        });
 
     // Red drives a short road and stops short of its end.
     b.Drag({{-4, 0.5f, -6}, {-4, 0, -5}, {-4, 0, -4}});
@@ -244,15 +256,26 @@ TEST(GameManagerReplay, ReplayUndoAndResetSequence) {
     // A reset clears every road and the stack.
     b.Drag({{-4, 0.5f, -6}, {-4, 0, -5}});
     int resets = 0;
-    GameManager::OnResetGame.Add([&] { ++resets; });
+    GameManager::OnResetGame.Register(
+        [&](const GameClient::ClientEvent&, const GameClient::EventArgs& a) {
+            EXPECT_TRUE(a.empty());
+            ++resets;
+        });
     b.gm->ResetGame();
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(red.road->LinePointsCount(), 0);
     EXPECT_TRUE(b.gm->drawRoadCars.empty());
     EXPECT_EQ(red.car->state, CarState::Init);
     EXPECT_EQ(b.gm->state, GameState::Ready);
-    GameManager::OnResetGame.Clear();
-    GameManager::OnUndo.Clear();
+
+    // The controller's end takes every listener with it.
+    Engine::Destroy(&b.gm->sceneObject());
+    b.Frames(1);
+    b.gm = nullptr;
+    GameManager::OnResetGame.Trigger();
+    EXPECT_EQ(resets, 1);
+    client->Destroy();
+    b.Frames(1);
 }
 
 TEST(GameManagerReplay, StoppedCarIsExtendedFromItsLastPoint) {

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/client.h"
 #include "client/game_module.h"
 #include "engine/core/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/fx/effect_manager.h"
 #include "tests/game/game_fixture.h"
+#include "ui/sprite/pot_sprite.h"
 
 namespace Screens {
 namespace {
@@ -105,6 +109,39 @@ TEST(GameBoot, EnterAfterAWinPlaysTheNextLevelAndStoresNothing) {
     h.Frames(3);
     EXPECT_EQ(Booted::LoadedScene(), "Level_2");
     EXPECT_EQ(GameClient::Client::Ins()->Game->Level(), 1);
+}
+
+TEST(GameBoot, EachLevelShowsTheChosenBackgroundAndParkSkins) {
+    Booted h;
+    ASSERT_NE(h.Start(1), nullptr);
+    GameClient::GameModule* game = GameClient::Client::Ins()->Game;
+    game->SetVariableSkinPath("Skin2");
+    game->SetVariableEndPath("Park3");
+    ASSERT_TRUE(GameBoot::LoadLevel(2));
+    h.Frames(2);
+    for (const std::string& e : h.rec.errors)
+        ADD_FAILURE() << e;
+
+    Engine::SceneObject* bg = Engine::SceneObject::FindWithTag("VariableBG");
+    ASSERT_NE(bg, nullptr);
+    auto* quad = bg->GetComponent<ZPlugin::PotSprite>();
+    ASSERT_NE(quad, nullptr);
+    ASSERT_TRUE(quad->Texture());
+    EXPECT_EQ(quad->Texture()->Name(), "Skin2");
+
+    Engine::SceneObject* ends = Engine::SceneObject::FindWithTag("VariableEnd");
+    ASSERT_NE(ends, nullptr);
+    ASSERT_GT(ends->transform().childCount(), 0);
+    for (int i = 0; i < ends->transform().childCount(); ++i) {
+        Engine::Transform& end = ends->transform().GetChild(i);
+        SCOPED_TRACE(end.sceneObject().name());
+        auto* mark = end.GetChild(0).sceneObject().GetComponent<Engine::SpriteRenderer>();
+        ASSERT_NE(mark, nullptr);
+        ASSERT_TRUE(mark->sprite);
+        EXPECT_EQ(mark->sprite->Name(), "Park3");
+        // The end keeps its own colour.
+        EXPECT_LT(std::min({mark->color.r, mark->color.g, mark->color.b}), 0.5f);
+    }
 }
 
 }  // namespace
