@@ -135,11 +135,8 @@ inline Canvas CarIcon(int index, Rgba paint) {
                 }
             }
             if (sum.a <= 0) continue;
-            const Rgba px{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / (ss * ss)};
-            Rgba& dst = c.at(x, y);
-            const double a = px.a, outA = a + dst.a * (1 - a);
-            auto mix = [&](double s, double d) { return (s * a + d * dst.a * (1 - a)) / outA; };
-            dst = {mix(px.r, dst.r), mix(px.g, dst.g), mix(px.b, dst.b), outA};
+            Canvas::Over(c.at(x, y), {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, 1},
+                         sum.a / (ss * ss));
         }
     }
     return c;

@@ -62,7 +62,7 @@ public:
         return Engine::Color32(b(c.r), b(c.g), b(c.b), b(c.a));
     }
 
-private:
+    /// Paints `src` over `dst` with coverage `a`.
     static void Over(Rgba& dst, Rgba src, double a) {
         const double outA = a + dst.a * (1 - a);
         if (outA <= 0) return;
@@ -70,6 +70,7 @@ private:
         dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA};
     }
 
+private:
     int w_, h_;
     std::vector<Rgba> px_;
 };
