@@ -115,9 +115,22 @@ ENGINE_REFLECT(RenderComponents) {
         .Field("color", &SpriteRenderer::color)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY);
+    Class<LinePoint>("Engine.LinePoint")
+        .Field("position", &LinePoint::position)
+        .Field("width", &LinePoint::width)
+        .Field("color", &LinePoint::color)
+        .Field("rounded", &LinePoint::rounded);
+    // Lines drawn from data (the hint roads) give their points here; lines built by code call
+    // SetPoints. Setting them asks for a rebuild.
     Class<ThickLineRenderer, Renderer>("Engine.ThickLineRenderer")
         .Field("planeNormal", &ThickLineRenderer::planeNormal)
-        .Field("useLocalSpace", &ThickLineRenderer::useLocalSpace);
+        .Field("useLocalSpace", &ThickLineRenderer::useLocalSpace)
+        .Property(
+            "points", [](const ThickLineRenderer& r) { return r.points(); },
+            [](ThickLineRenderer& r, std::vector<LinePoint> points) {
+                r.SetPoints(std::move(points));
+                r.SetDirty();
+            });
     Class<Light, Component>("Engine.Light")
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity);
