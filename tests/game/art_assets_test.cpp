@@ -281,6 +281,37 @@ TEST_F(ShippedArt, TheAtlasUIHoldsWhiteParkSkinsAndTheCatalogueIcons) {
         EXPECT_NE(atlas->GetSprite(name), nullptr) << name;
 }
 
+// The tutorial's hand points with its fingertip at the sprite's pivot (its centre): nothing of
+// it lies above the centre, and the finger runs down from there. Its marker is a ring that
+// leaves the target visible through its middle.
+TEST_F(ShippedArt, TheTutorialHandPointsFromTheSpritesPivot) {
+    auto hand = UResources::Load<Engine::Sprite>(Art::kTutorialHandSprite);
+    auto marker = UResources::Load<Engine::Sprite>(Art::kTutorialMarkerSprite);
+    ASSERT_TRUE(hand && marker);
+    EXPECT_EQ(hand->pivot(), Engine::Vector2(0.5f, 0.5f));
+    const auto tex = std::dynamic_pointer_cast<const Engine::Texture2D>(hand->texture());
+    ASSERT_NE(tex, nullptr);
+    const int w = tex->width(), h = tex->height();
+    for (int y = h / 2 + 4; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ASSERT_EQ(tex->GetPixel32(x, y).a, 0) << "above the fingertip at " << x << "," << y;
+    EXPECT_EQ(tex->GetPixel32(w / 2, h / 2 - 10).a, 255);  // the finger, just under its tip
+    EXPECT_EQ(tex->GetPixel32(w / 2, h / 2 - 10), Engine::Color32(255, 255, 255, 255));
+    // Readable on any ground: a dark outline round the white.
+    const Engine::Color32 rim = tex->GetPixel32(w / 2 - 10, h / 2 - 20);
+    EXPECT_GT(rim.a, 200);
+    EXPECT_LT(rim.r, 100);
+    EXPECT_GT(hand->worldSize().x, 0.8f);  // about a finger's road width and more
+    EXPECT_LT(hand->worldSize().x, 2.0f);
+
+    const auto ring = std::dynamic_pointer_cast<const Engine::Texture2D>(marker->texture());
+    ASSERT_NE(ring, nullptr);
+    const int rw = ring->width();
+    EXPECT_EQ(ring->GetPixel32(rw / 2, 9).a, 255);       // the rim
+    EXPECT_LT(ring->GetPixel32(rw / 2, rw / 2).a, 128);  // the see-through middle
+    EXPECT_EQ(ring->GetPixel32(0, 0).a, 0);
+}
+
 TEST_F(ShippedArt, BackgroundsAreOpaqueTextures) {
     for (int i = 1; i <= Art::kBackgroundCount; ++i) {
         const std::string path = Art::BackgroundPath(i);

@@ -7,6 +7,7 @@
 //                                          icons "Car1".."Car12" and "Skin1".."Skin5", and the
 //                                          coin prize "Icon_Main_13"
 //   Art/Parks/Park1.png                    the default park skin as a sprite for scene data
+//   Art/Tutorial/Hand.png, Point.png       the tutorial's pointing hand and target marker
 //   BG/Skin{1..5}.png                      backgrounds
 //   Art/Meshes/..., Art/Materials/...      what the templates draw with
 // `GenerateAll` answers them sorted by path; `IsGenerated` tells which shipped files are ours.
@@ -103,6 +104,9 @@ inline std::string BackgroundPath(int index) {
 inline constexpr const char* kAtlasTexture = "Art/Textures/UIAtlas";
 /// The default park skin as a sprite of its own, for the ends' marks in scene data.
 inline constexpr const char* kDefaultParkSprite = "Art/Parks/Park1";
+/// The tutorial's hand (its fingertip at the centre) and the marker on its target.
+inline constexpr const char* kTutorialHandSprite = "Art/Tutorial/Hand";
+inline constexpr const char* kTutorialMarkerSprite = "Art/Tutorial/Point";
 /// The board light's rotation (Euler degrees) and intensity.
 inline constexpr V3 kSunRotation{55, -35, 0};
 inline constexpr double kSunIntensity = 0.75;
@@ -260,6 +264,10 @@ inline std::vector<GeneratedFile> GenerateAll() {
     // picture as a sprite but not a sprite inside an atlas, and an end shows it until the player
     // picks another look.
     out.Add(std::string(kDefaultParkSprite) + ".png", ParkSkin(1).Png());
+
+    // The tutorial's pointing hand and its target marker, as sprites for scene data.
+    out.Add(std::string(kTutorialHandSprite) + ".png", TutorialHand().Png());
+    out.Add(std::string(kTutorialMarkerSprite) + ".png", TutorialMarker().Png());
 
     // Backgrounds.
     for (int i = 1; i <= kBackgroundCount; ++i)

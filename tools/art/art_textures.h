@@ -261,6 +261,47 @@ inline Canvas ParkSkin(int index) {
     return c;
 }
 
+// --- the tutorial's hand and marker -----------------------------------------------------------
+
+inline constexpr int kTutorialSize = 128;
+
+/// A white pointing hand with a dark outline, its index finger straight up and its fingertip at
+/// the picture's centre: a sprite pivots on its centre, so the fingertip is where the hand points.
+inline Canvas TutorialHand() {
+    using namespace Shapes;
+    const double S = kTutorialSize, tip = S / 2;
+    Canvas c(kTutorialSize, kTutorialSize);
+    // The hand in parts, each filled twice: grown by the outline first, then in white.
+    auto hand = [&](double g, Rgba colour) {
+        c.Fill(RoundedRect(tip - 8 - g, tip - 40 - g, tip + 8 + g, tip + g, 8 + g),
+               colour);                // finger
+        for (int k = 0; k < 3; ++k) {  // the folded fingers beside it
+            const double x0 = tip + 8 + k * 13;
+            c.Fill(
+                RoundedRect(x0 - g, tip - 46 - g + k * 3, x0 + 13 + g, tip - 26 + g - k * 2, 6 + g),
+                colour);
+        }
+        c.Fill(RoundedRect(tip - 10 - g, 4 - g, tip + 48 + g, tip - 30 + g, 14 + g),
+               colour);                                                           // palm
+        c.Fill(Line(tip - 6, tip - 48, tip - 26, tip - 30, 16 + 2 * g), colour);  // thumb
+    };
+    hand(3, {0.16, 0.18, 0.24, 1});
+    hand(0, {1, 1, 1, 1});
+    // A soft shadow line along the finger, so it reads as rounded.
+    c.Fill(Rect(tip + 3, tip - 34, tip + 5, tip - 6), {0.78, 0.8, 0.86, 1});
+    return c;
+}
+
+/// The marker on the tutorial's target: a warm ring round a faint disc.
+inline Canvas TutorialMarker() {
+    using namespace Shapes;
+    const double S = kTutorialSize;
+    Canvas c(kTutorialSize, kTutorialSize);
+    c.Fill(Circle(S / 2, S / 2, S / 2 - 14), {1, 0.86, 0.25, 0.3});
+    c.Fill(Ring(S / 2, S / 2, S / 2 - 4, 10), {1, 0.86, 0.25, 1});
+    return c;
+}
+
 // --- backgrounds ------------------------------------------------------------------------------
 
 inline constexpr int kBackgroundW = 512, kBackgroundH = 1024, kBackgroundCount = 5;
