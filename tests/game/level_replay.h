@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -75,6 +76,9 @@ struct ReplayOptions {
     bool spendOneShots = false;
     /// The least gap between any two cars during the winning run.
     double clearance = 0.2;
+    /// Called before the scene loads, and after every frame of every run (both optional).
+    std::function<void(Harness&)> beforeLoad;
+    std::function<void(Harness&, GameManager&)> eachFrame;
 
     std::string Describe() const {
         std::ostringstream s;
@@ -137,6 +141,7 @@ inline void ReplayLevel(const std::string& number, const ReplayOptions& o) {
     SCOPED_TRACE("level " + number + " at " + o.Describe());
     const LevelTool::LevelSource level = ReadLevel(kRepoRoot / "levels" / (number + ".json"));
     Harness h(o.width, o.height, o.delta);
+    if (o.beforeLoad) o.beforeLoad(h);
     GameManager* gm = LoadLevelScene(h, kRepoRoot / "assets/Scenes", "Level_" + number);
     ASSERT_NE(gm, nullptr);
     ASSERT_EQ(gm->carBases.size(), level.cars.size());
@@ -223,6 +228,7 @@ inline void ReplayLevel(const std::string& number, const ReplayOptions& o) {
         double t = 0;
         for (; t < kSettleCap && !settled(); t += h.delta) {
             h.Frames(1);
+            if (o.eachFrame) o.eachFrame(h, *gm);
             if (!last) continue;
             for (std::size_t a = 0; a < gm->carBases.size(); ++a)
                 for (std::size_t b = a + 1; b < gm->carBases.size(); ++b) {

@@ -49,8 +49,11 @@ TEST_P(LevelRegeneration, ShippedSceneIsTheCheckedSourceExpanded) {
         ADD_FAILURE() << p;
     const fs::path scene = kRepoRoot / "assets/Scenes" / ("Level_" + GetParam() + ".json");
     ASSERT_TRUE(fs::exists(scene)) << scene.filename().string() << " is missing: run level_tool";
+    const std::string shipped = Slurp(scene);
+    for (const std::string& p : LevelTool::CheckScene(shipped))
+        ADD_FAILURE() << scene.filename().string() << ": " << p;
     const std::string diff = FirstDifference(
-        Slurp(scene),
+        shipped,
         LevelTool::Expand(level, LevelTool::ShippedOptions(kRepoRoot / "assets/Resources")));
     EXPECT_EQ(diff, "") << scene.filename().string()
                         << " differs from its source: run level_tool, never edit it by hand";
@@ -382,11 +385,19 @@ TEST(LevelSources, HintRoadsKeepTheirPointsAndAreNumberedWhenTheOrderMatters) {
         if ((*(*doc)["objects"])[i]["name"]->OptString() == "RoadTips")
             tips = (*(*doc)["objects"])[i];
     ASSERT_TRUE(tips);
+    // Each hint is a line through its road's points, a little wider and paler than a drawn
+    // road, just under it, with round ends; unnumbered, it has no children.
     Json::JTokenPtr tip2 = (*(*tips)["children"])[1];
-    ASSERT_EQ((*tip2)["children"]->Count(), 3);
-    Json::JTokenPtr p3 = (*(*tip2)["children"])[2];
-    EXPECT_EQ(p3["name"]->OptString(), "Point3");
-    EXPECT_EQ((*(*p3)["transform"])["position"]->ToString(), "[-3,0.45,6]");
+    EXPECT_EQ(tip2["name"]->OptString(), "Tip2");
+    EXPECT_TRUE((*tip2)["children"]->IsNone());
+    Json::JTokenPtr line = (*(*tip2)["components"])[0];
+    EXPECT_EQ(line["type"]->OptString(), "Engine.ThickLineRenderer");
+    Json::JTokenPtr points = (*(*line)["fields"])["points"];
+    ASSERT_EQ(points->Count(), 3);
+    EXPECT_EQ((*points)[2]->ToString(),
+              R"({"position":[-3,0.45,6],"width":0.3,"color":[1,1,1,0.55],"rounded":10})");
+    EXPECT_TRUE((*(*points)[1])["rounded"]->IsNone());
+    EXPECT_EQ((*(*points)[0])["rounded"]->AsInt(), 10);
 
     // Blocks and walls that only a forklift clears, across the red car's road.
     {
@@ -408,6 +419,49 @@ TEST(LevelSources, HintRoadsKeepTheirPointsAndAreNumberedWhenTheOrderMatters) {
     EXPECT_NE(scene.find("{\"name\": \"Number1\", \"transform\": {\"position\": [3, 0.45, -5]}}"),
               std::string::npos);
     EXPECT_NE(scene.find("\"Number2\""), std::string::npos);
+}
+
+// Every coin, key, speed-up pad and fly ramp gets a mount point; those that hide themselves play
+// their effects under an anchor beside them. The scene check finds each way that can go wrong.
+TEST(LevelSources, TheSceneCheckFlagsPropsWithoutAWorkingMountPoint) {
+    LevelTool::LevelSource level = GoodLevel();
+    level.props.push_back({"Key", {-4.5, 2}, 0});
+    level.props.push_back({"SpeedUp", {-1.5, 2}, 0});
+    level.props.push_back({"Fly", {1.5, 2}, 0});
+    const std::string good = LevelTool::Expand(level);
+    EXPECT_EQ(LevelTool::CheckScene(good), std::vector<std::string>{});
+    // The coin is props[0]: its mount point is id 1000 and its anchor "Coin1Effects" id 1001.
+    ASSERT_NE(good.find(R"("effectMountPoint": {"ref": 1000})"), std::string::npos);
+    ASSERT_NE(good.find(R"({"id": 1001, "name": "Coin1Effects")"), std::string::npos);
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        const auto at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) s.replace(at, from.size(), to);
+        return s;
+    };
+    const struct {
+        const char* what;
+        std::string scene;
+        const char* problem;
+    } cases[] = {
+        {"no mount point", with(R"(, "fields": {"effectMountPoint": {"ref": 1000}})", ""),
+         "Coin1: no effect mount point"},
+        {"a reference to something else",
+         with(R"({"effectMountPoint": {"ref": 1000}})", R"({"effectMountPoint": {"ref": 200}})"),
+         "Coin1: its effectMountPoint is not an FX.EffectMountPoint"},
+        {"nowhere for effects to go",
+         with(R"("mountEffect": {"ref": 1001})", R"("mountEffect": null)"),
+         "Coin1: its mount point has no mountEffect"},
+        {"effects under a coin that hides",
+         with(R"("mountEffect": {"ref": 1001})", R"("mountEffect": {"path": "."})"),
+         "Coin1: its effects play under the prop itself"},
+        {"not JSON", "{", "not valid JSON"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(HasProblem(LevelTool::CheckScene(c.scene), c.problem)) << c.what;
+    // A fly ramp stays where it is: its effects may play under it.
+    EXPECT_EQ(good.find(R"("name": "Fly4Effects")"), std::string::npos);
 }
 
 // Board pieces with a template get it as their "Model" child, scaled to their size, its ids

@@ -72,6 +72,7 @@ struct LevelSource {
     std::vector<PropSource> props;
     std::vector<ButtonWallSource> buttonWalls;
     std::vector<PathSource> solution;
+    bool tutorial = false;  // the pointing hand walks the first solution road
 };
 
 // Sizes the templates below give (world units, x by z).
@@ -80,6 +81,13 @@ inline constexpr Vec2 kEndSize{1.2, 1.2};
 inline constexpr Vec2 kPieceSize{1.0, 1.0};  // obstacles, column pieces, props and buttons
 inline constexpr double kPivotHeight = 0.5;  // cars and ends alike
 inline constexpr double kHintHeight = 0.45;  // hint roads lie just under the drawn ones
+// Hint roads are a little wider and paler than a drawn road (0.2 wide, opaque white).
+inline constexpr double kHintWidth = 0.3;
+inline constexpr const char* kHintColor = "[1, 1, 1, 0.55]";
+// An end's mark lies flat just above the ground, under the end's pivot.
+inline constexpr double kMarkHeight = -0.48;
+// The tutorial's hand walks above everything on the board; its marker lies over the target.
+inline constexpr double kHandHeight = 3, kMarkerHeight = 1;
 // A run banks at most this many coins (each coin gives two).
 inline constexpr int kMaxCoinsPerRun = 10;
 inline constexpr int kCoinValue = 2;
@@ -96,6 +104,11 @@ inline const std::map<std::string, std::string>& EndTints() {
                                                           {"Green", "[0.2, 0.8, 0.3, 1]"},
                                                           {"Yellow", "[0.95, 0.8, 0.1, 1]"}};
     return tints;
+}
+/// The props that play an effect when a car takes them, and so need a mount point.
+inline const std::set<std::string>& PropsWithEffects() {
+    static const std::set<std::string> types{"Coin", "Key", "SpeedUp", "Fly"};
+    return types;
 }
 inline const std::map<std::string, std::string>& PropTypes() {
     static const std::map<std::string, std::string> types{
@@ -214,7 +227,7 @@ inline LevelSource Read(std::string_view text, std::vector<std::string>& problem
     }
     r.Keys(root, "level",
            {"camera", "ground", "cars", "ends", "walls", "obstacles", "props", "buttonWalls",
-            "solution"});
+            "solution", "tutorial"});
     for (const char* key : {"camera", "ground", "cars", "ends", "solution"})
         if (!r.Has(root, key)) problems.push_back(std::string("level: missing \"") + key + "\"");
     if (r.Has(root, "camera")) {
@@ -306,6 +319,12 @@ inline LevelSource Read(std::string_view text, std::vector<std::string>& problem
         bw.yaw = r.Number(b, "yaw", w, 0);
         level.buttonWalls.push_back(bw);
     });
+    if (r.Has(root, "tutorial")) {
+        if (!(*root)["tutorial"]->IsBool())
+            problems.push_back("tutorial: expected true or false");
+        else
+            level.tutorial = (*root)["tutorial"]->AsBool();
+    }
     r.List(root, "solution", [&](const Json::JTokenPtr& s, const std::string& w) {
         r.Keys(s, w, {"car", "path"});
         PathSource path;
@@ -459,12 +478,35 @@ inline PieceTemplates BoardTemplatesIn(std::filesystem::path resources) {
     };
 }
 
+/// Any template of a resource folder by its resource path ("Prefabs/Cars/Forklift"), or empty
+/// while there is none.
+using ResourceTemplates = std::function<std::string(const std::string& path)>;
+
+inline ResourceTemplates TemplatesIn(std::filesystem::path resources) {
+    return [resources = std::move(resources)](const std::string& path) {
+        std::ifstream in(resources / (path + ".json"), std::ios::binary);
+        if (!in) return std::string();
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+}
+
+/// Resource paths of the art the scenes name.
+inline constexpr const char* kForkliftModel = "Prefabs/Cars/Forklift";
+inline constexpr const char* kParkSprite = "Art/Parks/Park1";
+inline constexpr const char* kHandSprite = "Art/Tutorial/Hand";
+inline constexpr const char* kMarkerSprite = "Art/Tutorial/Point";
+
 /// What the expansion may use beyond the source itself.
 struct ExpandOptions {
-    PieceTemplates templates;        // empty: no piece has a model
+    PieceTemplates templates;        // empty: no piece has a model (nor the board its light)
+    ResourceTemplates resources;     // empty: forklifts have no model
     bool potSprite = false;          // the ground carries the background quad
     bool potScreenFit = false;       // ... fitted to the screen's aspect
     std::string potSpriteSizeField;  // the quad's size field, when it has one
+    // Sprites by resource path; empty: the renderer shows none.
+    std::string parkSprite, handSprite, markerSprite;
 };
 
 /// The options the shipped scenes are made with: the board pieces of `resources` and the
@@ -472,6 +514,14 @@ struct ExpandOptions {
 inline ExpandOptions ShippedOptions(const std::filesystem::path& resources) {
     ExpandOptions o;
     o.templates = BoardTemplatesIn(resources);
+    o.resources = TemplatesIn(resources);
+    auto sprite = [&](const char* path) {
+        return std::filesystem::exists(resources / (std::string(path) + ".png")) ? std::string(path)
+                                                                                 : std::string();
+    };
+    o.parkSprite = sprite(kParkSprite);
+    o.handSprite = sprite(kHandSprite);
+    o.markerSprite = sprite(kMarkerSprite);
     o.potSprite = Engine::TypeRegistry::Get().Find("ZPlugin.PotSprite") != nullptr;
     o.potScreenFit = Engine::TypeRegistry::Get().Find("Game.PotScreenFit") != nullptr;
     if (const Engine::TypeInfo* t = Engine::TypeRegistry::Get().Find("ZPlugin.PotSprite"))
@@ -523,6 +573,7 @@ inline std::string Pose(Vec2 p, double y, double yaw, double pitch = 0) {
 
 // Template ids are file-local: each inlined copy moves them into a block of its own.
 inline constexpr std::int64_t kTemplateIdBase = 10000, kTemplateIdBlock = 1000;
+inline constexpr int kPropIds = 1000;
 
 inline void RemapRefs(const Json::JTokenPtr& t, std::int64_t base, const std::string& piece) {
     if (!t) return;
@@ -566,15 +617,35 @@ inline void RemapIds(const Json::JTokenPtr& obj, std::int64_t base, const std::s
             RemapIds((*kids)[i], base, piece);
 }
 
-/// Inlines board-piece templates as "Model" children.
+/// Inlines templates: board pieces as "Model" children, and the board's light and the
+/// forklift's model under their own names.
 struct Models {
     const PieceTemplates& templates;
+    const ResourceTemplates& resources;
     int copies = 0;
 
     /// ", <model>" for the piece, scaled by (sx, 1, sz), or nothing when it has no template.
     std::string Child(const std::string& piece, double sx = 1, double sz = 1) {
-        if (!templates) return "";
-        const std::string text = templates(piece);
+        return templates ? Entry(Inline(templates(piece), piece, "Model", sx, sz)) : "";
+    }
+    /// ", <template>" for a resource path, keeping its root's name, or nothing.
+    std::string Resource(const std::string& path) {
+        return resources ? Entry(Inline(resources(path), path, "", 1, 1)) : "";
+    }
+    /// "  <template>,\n": the board piece's template as a root object of the scene, keeping
+    /// its name, or nothing.
+    std::string Root(const std::string& piece) {
+        const std::string text = templates ? Inline(templates(piece), piece, "", 1, 1) : "";
+        return text.empty() ? text : "  " + text + ",\n";
+    }
+    static std::string Entry(const std::string& text) {
+        return text.empty() ? text : ",\n       " + text;
+    }
+
+    /// `text`'s root parsed, its ids moved into a block of their own, renamed when `name` is
+    /// given; empty when `text` is.
+    std::string Inline(const std::string& text, const std::string& piece, const std::string& name,
+                       double sx, double sz) {
         if (text.empty()) return "";
         Json::JTokenPtr doc;
         try {
@@ -586,7 +657,7 @@ struct Models {
             throw TemplateError("board piece \"" + piece + "\" has no \"root\" object");
         const Json::JTokenPtr root = (*doc)["root"];
         RemapIds(root, kTemplateIdBase + kTemplateIdBlock * copies++, piece);
-        root->Set("name", std::string("Model"));
+        if (!name.empty()) root->Set("name", name);
         if (sx != 1 || sz != 1) {
             Json::JTokenPtr t = (*root)["transform"];
             if (!t->IsObject()) {
@@ -602,7 +673,7 @@ struct Models {
             t->Set("scale", Json::JToken::Parse("[" + NumF(s[0] * sx) + ", " + NumF(s[1]) + ", " +
                                                 NumF(s[2] * sz) + "]"));
         }
-        return ",\n       " + root->ToString();
+        return root->ToString();
     }
 };
 
@@ -620,9 +691,9 @@ inline std::string Box(Vec2 size, bool trigger = false) {
 /// a board-piece template cannot be inlined.
 inline std::string Expand(const LevelSource& level, const ExpandOptions& options = {}) {
     using namespace detail;
-    Models models{options.templates};
+    Models models{options.templates, options.resources};
     // Ids: 1 camera, 2 hint roads, 100+ roads and their lines, 200+ ends, 300+ car mounts,
-    // 10000+ inlined templates.
+    // 1000+ props' mount points and effect anchors, 10000+ inlined templates.
     std::map<std::string, int> endIds;
     for (std::size_t i = 0; i < level.ends.size(); ++i)
         endIds[level.ends[i].color] = 200 + static_cast<int>(i);
@@ -641,6 +712,8 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
          ", \"components\": [\n"
          "    {\"id\": 1, \"type\": \"Engine.Camera\", \"fields\": {\"orthographic\": true}},\n"
          "    {\"type\": \"FX.CameraShake\"}]},\n";
+    // The board's one light, as the art tool made it.
+    s += models.Root("Light");
     if (options.potSprite) {
         // The background quad lies flat, facing the camera; the ground's box turns with it.
         const Vec2 g = level.groundSize;
@@ -664,21 +737,28 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
              Vec3(level.groundSize.x, 1, level.groundSize.z) + "}}]},\n";
     }
 
-    // Hint roads: the solution's roads in draw order, shown by the tips button. Each keeps its
-    // points as children; when the order matters each is numbered at its start.
+    // Hint roads: the solution's roads in draw order, shown by the tips button, drawn as lines
+    // just under the drawn roads with round ends; when the order matters each is numbered at
+    // its start.
     const bool numbered = DrawOrderMatters(level);
     s += "  {\"id\": 2, \"name\": \"RoadTips\", \"active\": false, \"children\": [";
     for (std::size_t i = 0; i < level.solution.size(); ++i) {
         const auto& pts = level.solution[i].points;
         s += std::string(i ? "," : "") + "\n    {\"name\": \"Tip" + std::to_string(i + 1) +
-             "\", \"components\": [{\"type\": \"Engine.ThickLineRenderer\"}], \"children\": [";
-        for (std::size_t k = 0; k < pts.size(); ++k)
-            s += std::string(k ? "," : "") + "\n      {\"name\": \"Point" + std::to_string(k + 1) +
-                 "\", " + Pose(pts[k], kHintHeight, 0) + "}";
+             "\", \"components\": [{\"type\": \"Engine.ThickLineRenderer\", \"fields\": "
+             "{\"points\": [";
+        for (std::size_t k = 0; k < pts.size(); ++k) {
+            const bool end = k == 0 || k + 1 == pts.size();
+            s += std::string(k ? "," : "") +
+                 "\n      {\"position\": " + Vec3(pts[k].x, kHintHeight, pts[k].z) +
+                 ", \"width\": " + Num(kHintWidth) + ", \"color\": " + kHintColor +
+                 (end ? ", \"rounded\": 10" : "") + "}";
+        }
+        s += "]}}]";
         if (numbered && !pts.empty())
-            s += ",\n      {\"name\": \"Number" + std::to_string(i + 1) + "\", " +
-                 Pose(pts.front(), kHintHeight, 0) + "}";
-        s += "]}";
+            s += ", \"children\": [\n      {\"name\": \"Number" + std::to_string(i + 1) + "\", " +
+                 Pose(pts.front(), kHintHeight, 0) + "}]";
+        s += "}";
     }
     s += "]},\n";
 
@@ -703,9 +783,13 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
              ", \"components\": [\n      " + Box(kEndSize, true) +
              ",\n      {\"id\": " + std::to_string(endIds.at(e.color)) +
              ", \"type\": \"Game.Road.RoadEndPoint\", \"fields\": {\"color\": " + Quote(e.color) +
-             "}}],\n     \"children\": [{\"name\": \"Mark\", \"components\": [\n"
-             "       {\"type\": \"Engine.SpriteRenderer\", \"fields\": {\"color\": " +
-             EndTints().at(e.color) + "}}]}" + models.Child("EndMark") + "]}";
+             "}}],\n     \"children\": [{\"name\": \"Mark\", \"transform\": {\"position\": " +
+             Vec3(0, kMarkHeight, 0) +
+             ", \"rotation\": [90, 0, 0]}, \"components\": [\n"
+             "       {\"type\": \"Engine.SpriteRenderer\", \"fields\": {" +
+             (options.parkSprite.empty() ? std::string()
+                                         : "\"sprite\": " + Quote(options.parkSprite) + ", ") +
+             "\"color\": " + EndTints().at(e.color) + "}}]}" + models.Child("EndMark") + "]}";
     }
     s += "]},\n";
 
@@ -730,8 +814,10 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
         if (!fork) s += "\"roadEndPoint\": {\"ref\": " + std::to_string(endIds.at(c.color)) + "}, ";
         s += "\"thisCarColor\": " + Quote(c.color) +
              ",\n        \"PrefabBase\": {\"path\": \"Body\"}, \"effectMountPoint\": {\"ref\": " +
-             std::to_string(mount) +
-             "}}}],\n     \"children\": [\n       {\"name\": \"Body\"},\n"
+             std::to_string(mount) + "}}}],\n     \"children\": [\n       {\"name\": \"Body\"" +
+             // Forklifts keep the model of their scene object; normal cars load theirs.
+             (fork ? children("", models.Resource(kForkliftModel)) : std::string()) +
+             "},\n"
              "       {\"name\": \"Mount\", \"components\": [\n         {\"id\": " +
              std::to_string(mount) +
              ", \"type\": \"FX.EffectMountPoint\", \"fields\": {\"mountEffect\": {\"path\": "
@@ -785,11 +871,36 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
         const PropSource& p = level.props[i];
         // Coins lie on their side at rest; keys and pads stand as authored.
         const double pitch = p.type == "Coin" ? 90 : 0;
-        s += ",\n  {\"name\": " + Quote(p.type + std::to_string(i + 1)) +
-             ", \"layer\": \"Prop\", " + Pose(p.position, kPivotHeight, p.yaw, pitch) +
+        const std::string name = p.type + std::to_string(i + 1);
+        // Props that play an effect get a mount point, a "Mount" child at their place. A coin,
+        // a key and a speed-up pad hide themselves soon after a car takes them, which would cut
+        // off an effect under them: theirs plays under an anchor object beside the prop, at its
+        // place. A fly ramp stays, so its effect plays under the mount point.
+        const bool mounted = PropsWithEffects().count(p.type) > 0;
+        const bool anchored = mounted && p.type != "Fly";
+        const int mount = kPropIds + 2 * static_cast<int>(i), anchor = mount + 1;
+        s += ",\n  {\"name\": " + Quote(name) + ", \"layer\": \"Prop\", " +
+             Pose(p.position, kPivotHeight, p.yaw, pitch) +
              ", \"components\": [\n    {\"type\": \"Engine.BoxCollider\", \"fields\": "
              "{\"isTrigger\": true, \"size\": [1, 1, 1]}},\n    {\"type\": " +
-             Quote(PropTypes().at(p.type)) + "}]" + children("", models.Child(p.type)) + "}";
+             Quote(PropTypes().at(p.type)) +
+             (mounted
+                  ? ", \"fields\": {\"effectMountPoint\": {\"ref\": " + std::to_string(mount) + "}}"
+                  : std::string()) +
+             "}]";
+        const std::string mountChild =
+            mounted ? ",\n       {\"name\": \"Mount\", \"components\": [{\"id\": " +
+                          std::to_string(mount) +
+                          ", \"type\": \"FX.EffectMountPoint\", \"fields\": {\"mountEffect\": " +
+                          (anchored ? "{\"ref\": " + std::to_string(anchor) + "}"
+                                    : std::string("{\"path\": \".\"}")) +
+                          "}}]}"
+                    : std::string();
+        s += children("", models.Child(p.type) + mountChild) + "}";
+        if (anchored)
+            s += ",\n  {\"id\": " + std::to_string(anchor) +
+                 ", \"name\": " + Quote(name + "Effects") + ", " +
+                 Pose(p.position, kPivotHeight, 0) + "}";
     }
     for (std::size_t i = 0; i < level.buttonWalls.size(); ++i) {
         const ButtonWallSource& b = level.buttonWalls[i];
@@ -814,6 +925,34 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
              ", \"layer\": \"Wall\", " + Pose(w.position, kPivotHeight, w.yaw) +
              ", \"components\": [\n    " + Box(w.size) + "]" +
              children("", models.Child("Wall", w.size.x, w.size.z)) + "}";
+    }
+    if (level.tutorial && !level.solution.empty()) {
+        // The hand walks the first road to draw, stop by stop, and the marker shows where it
+        // leads. Both lie flat, facing the camera.
+        const auto& pts = level.solution.front().points;
+        auto sprite = [&](const std::string& path) {
+            return "{\"type\": \"Engine.SpriteRenderer\"" +
+                   (path.empty() ? std::string()
+                                 : ", \"fields\": {\"sprite\": " + Quote(path) + "}") +
+                   "}";
+        };
+        std::string refs, stops;
+        for (std::size_t k = 0; k < pts.size(); ++k) {
+            const std::string stop = "Point" + std::to_string(k + 1);
+            refs += std::string(k ? ", " : "") + "{\"path\": \"Points/" + stop + "\"}";
+            stops += std::string(k ? "," : "") + "\n      {\"name\": " + Quote(stop) + ", " +
+                     Pose(pts[k], kHandHeight, 0) + "}";
+        }
+        s +=
+            ",\n  {\"name\": \"Tutorial\", \"components\": [\n    {\"type\": \"Game.Tutorial\", "
+            "\"fields\": {\"Img\": {\"path\": \"Hand\"}, \"PointImg\": {\"path\": \"PointMark\"},\n"
+            "      \"Points\": [" +
+            refs + "]}}],\n   \"children\": [\n    {\"name\": \"Hand\", " +
+            Pose(pts.front(), kHandHeight, 0, 90) + ", \"components\": [" +
+            sprite(options.handSprite) + "]},\n    {\"name\": \"PointMark\", " +
+            Pose(pts.back(), kMarkerHeight, 0, 90) + ", \"components\": [" +
+            sprite(options.markerSprite) + "]},\n    {\"name\": \"Points\", \"children\": [" +
+            stops + "]}]}";
     }
     s += "\n]}\n";
     return s;
@@ -1085,6 +1224,107 @@ inline std::vector<std::string> Check(const LevelSource& level) {
         problems.push_back("ground " + detail::Num(level.groundSize.x) + " x " +
                            detail::Num(level.groundSize.z) + " does not cover the view (" +
                            detail::Num(2 * viewHalfX) + " x " + detail::Num(2 * viewHalfZ) + ")");
+    return problems;
+}
+
+/// Problems with an expanded scene that the source's checks cannot see: every coin, key,
+/// speed-up pad and fly ramp names an effect mount point, the mount point names where its effects
+/// go, and the props that hide themselves soon after a car takes them (coins, keys and pads) have
+/// their effects play outside themselves, so hiding does not cut an effect off.
+inline std::vector<std::string> CheckScene(const std::string& sceneText) {
+    std::vector<std::string> problems;
+    Json::JTokenPtr doc;
+    try {
+        doc = Json::JToken::Parse(sceneText);
+    } catch (const Json::JsonException& e) {
+        return {std::string("the scene is not valid JSON: ") + e.what()};
+    }
+    struct Object {
+        std::string name;
+        int parent = -1;
+    };
+    struct Component {
+        int object;
+        std::string type;
+        Json::JTokenPtr fields;
+    };
+    std::vector<Object> objects;
+    std::vector<Component> components;
+    std::map<std::int64_t, int> objectIds, componentIds;
+    std::function<void(const Json::JTokenPtr&, int)> walk = [&](const Json::JTokenPtr& list,
+                                                                int parent) {
+        if (!list || !list->IsArray()) return;
+        for (int i = 0; i < list->Count(); ++i) {
+            const Json::JTokenPtr o = (*list)[i];
+            if (!o->IsObject()) continue;
+            const int index = static_cast<int>(objects.size());
+            objects.push_back({o["name"]->OptString(), parent});
+            if ((*o)["id"]->IsNumber()) objectIds[(*o)["id"]->AsLong()] = index;
+            const Json::JTokenPtr comps = (*o)["components"];
+            if (comps->IsArray())
+                for (int k = 0; k < comps->Count(); ++k) {
+                    const Json::JTokenPtr c = (*comps)[k];
+                    if (!c->IsObject()) continue;
+                    if ((*c)["id"]->IsNumber())
+                        componentIds[(*c)["id"]->AsLong()] = static_cast<int>(components.size());
+                    components.push_back({index, c["type"]->OptString(), (*c)["fields"]});
+                }
+            walk((*o)["children"], index);
+        }
+    };
+    if (!doc->IsObject()) return {"the scene must be a JSON object"};
+    walk((*doc)["objects"], -1);
+
+    auto ref = [](const Json::JTokenPtr& fields, const char* name, std::int64_t& id) {
+        if (!fields || !fields->IsObject()) return false;
+        const Json::JTokenPtr r = (*fields)[name];
+        if (!r->IsObject() || !(*r)["ref"]->IsNumber()) return false;
+        id = (*r)["ref"]->AsLong();
+        return true;
+    };
+    auto isSelfPath = [](const Json::JTokenPtr& fields, const char* name) {
+        return fields && fields->IsObject() && (*fields)[name]->IsObject() &&
+               (*(*fields)[name])["path"]->OptString() == ".";
+    };
+    auto within = [&](int object, int ancestor) {
+        for (int o = object; o >= 0; o = objects[o].parent)
+            if (o == ancestor) return true;
+        return false;
+    };
+    for (const auto& [source, type] : PropTypes()) {
+        if (!PropsWithEffects().count(source)) continue;
+        const bool hides = source != "Fly";
+        for (const Component& c : components) {
+            if (c.type != type) continue;
+            const std::string what = objects[c.object].name;
+            std::int64_t id = 0;
+            if (!ref(c.fields, "effectMountPoint", id)) {
+                problems.push_back(what + ": no effect mount point (its effect would not play)");
+                continue;
+            }
+            const auto mount = componentIds.find(id);
+            if (mount == componentIds.end() ||
+                components[mount->second].type != "FX.EffectMountPoint") {
+                problems.push_back(what + ": its effectMountPoint is not an FX.EffectMountPoint");
+                continue;
+            }
+            const Component& m = components[mount->second];
+            int target = -1;
+            if (isSelfPath(m.fields, "mountEffect")) {
+                target = m.object;
+            } else if (std::int64_t to = 0; ref(m.fields, "mountEffect", to)) {
+                if (const auto o = objectIds.find(to); o != objectIds.end()) target = o->second;
+            }
+            if (target < 0) {
+                problems.push_back(what + ": its mount point has no mountEffect object");
+                continue;
+            }
+            if (hides && within(target, c.object))
+                problems.push_back(what +
+                                   ": its effects play under the prop itself, which hides "
+                                   "soon after a car takes it and would cut them off");
+        }
+    }
     return problems;
 }
 

@@ -6,7 +6,8 @@
 // assets/Scenes), with the board-piece templates of the resource folder (default
 // assets/Resources, "Prefabs/Board/<Piece>.json") inlined where they exist. With --check nothing is
 // written: every problem is listed and the exit status is 1 when any level has one. A source with
-// problems is never expanded.
+// problems is never expanded, and an expansion with problems (a prop without its effect mount
+// point) never written.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -76,16 +77,24 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        if (check) {
-            std::cout << src.string() << ": ok\n";
-            continue;
-        }
         std::string scene;
         try {
             scene = LevelTool::Expand(level, options);
         } catch (const LevelTool::TemplateError& e) {
             std::cerr << src.string() << ": " << e.what() << "\n";
             ++failed;
+            continue;
+        }
+        // What only the expanded scene shows (the props' effect mount points).
+        const std::vector<std::string> sceneProblems = LevelTool::CheckScene(scene);
+        for (const std::string& p : sceneProblems)
+            std::cerr << src.string() << ": " << p << "\n";
+        if (!sceneProblems.empty()) {
+            ++failed;
+            continue;
+        }
+        if (check) {
+            std::cout << src.string() << ": ok\n";
             continue;
         }
         const std::filesystem::path target = out / ("Level_" + src.stem().string() + ".json");
