@@ -105,7 +105,8 @@ inline const std::map<std::string, std::string>& EndTints() {
                                                           {"Yellow", "[0.95, 0.8, 0.1, 1]"}};
     return tints;
 }
-/// The props that play an effect when a car takes them, and so need a mount point.
+/// The props that carry an effect mount point: those whose pick-up plays an effect, and keys,
+/// whose pick-up effect shares its name with the coin's.
 inline const std::set<std::string>& PropsWithEffects() {
     static const std::set<std::string> types{"Coin", "Key", "SpeedUp", "Fly"};
     return types;
@@ -467,17 +468,6 @@ inline bool DrawOrderMatters(const LevelSource& level) {
 /// template "Prefabs/Board/<piece>.json", or empty while the piece has none.
 using PieceTemplates = std::function<std::string(const std::string& piece)>;
 
-/// The templates of a resource folder (assets/Resources).
-inline PieceTemplates BoardTemplatesIn(std::filesystem::path resources) {
-    return [resources = std::move(resources)](const std::string& piece) {
-        std::ifstream in(resources / "Prefabs" / "Board" / (piece + ".json"), std::ios::binary);
-        if (!in) return std::string();
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    };
-}
-
 /// Any template of a resource folder by its resource path ("Prefabs/Cars/Forklift"), or empty
 /// while there is none.
 using ResourceTemplates = std::function<std::string(const std::string& path)>;
@@ -489,6 +479,13 @@ inline ResourceTemplates TemplatesIn(std::filesystem::path resources) {
         std::ostringstream ss;
         ss << in.rdbuf();
         return ss.str();
+    };
+}
+
+/// The board-piece templates of a resource folder (assets/Resources).
+inline PieceTemplates BoardTemplatesIn(std::filesystem::path resources) {
+    return [all = TemplatesIn(std::move(resources))](const std::string& piece) {
+        return all("Prefabs/Board/" + piece);
     };
 }
 
