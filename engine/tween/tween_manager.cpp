@@ -151,32 +151,41 @@ TweenManager& TweenManager::Get() {
 
 // --- joining the frame ---------------------------------------------------------------------------
 
+namespace {
+
+/// One of the manager's frame steps. Each holds the registration, so that lives exactly as long
+/// as the steps do in their application.
+struct FrameStep {
+    std::shared_ptr<const char> registration;
+    UpdateType type;
+
+    void operator()() const {
+        if (type == UpdateType::Fixed) {
+            const double fixed = static_cast<double>(Time::fixedDeltaTicks());
+            TweenManager::Get().Update(type, fixed, fixed);
+            return;
+        }
+        TweenManager::Get().Update(type, static_cast<double>(Time::deltaTicks()),
+                                   static_cast<double>(SecondsToTicks(Time::unscaledDeltaTime())));
+    }
+};
+
+}  // namespace
+
 void TweenManager::EnsureInFrame() {
     Application* app = Application::Current();
     if (app == nullptr) return;
-    const std::int64_t frame = Time::frameCount();
-    if (app == app_ && frame != 0 && frame == checkedFrame_) return;
-    checkedFrame_ = frame;
-    const auto names = app->SlotNames(FrameSlot::Tweens);
-    if (std::find(names.begin(), names.end(), kSlotName) != names.end()) {
-        app_ = app;
-        return;
-    }
+    // A live registration and the same address mean the same application; a new application
+    // may well take a dead one's storage.
+    if (app == app_ && !registration_.expired()) return;
     // A new application: nothing made for an earlier one may run (or call back) in it.
     Clear();
     app_ = app;
-    app->AddToSlot(FrameSlot::FixedTweens, kSlotName, [] {
-        const double fixed = static_cast<double>(Time::fixedDeltaTicks());
-        Get().Update(UpdateType::Fixed, fixed, fixed);
-    });
-    const auto frameDeltas = [](UpdateType type) {
-        Get().Update(type, static_cast<double>(Time::deltaTicks()),
-                     static_cast<double>(SecondsToTicks(Time::unscaledDeltaTime())));
-    };
-    app->AddToSlot(FrameSlot::Tweens, kSlotName,
-                   [frameDeltas] { frameDeltas(UpdateType::Normal); });
-    app->AddToSlot(FrameSlot::LateTweens, kSlotName,
-                   [frameDeltas] { frameDeltas(UpdateType::Late); });
+    const auto registration = std::make_shared<const char>('\0');
+    registration_ = registration;
+    app->AddToSlot(FrameSlot::FixedTweens, kSlotName, FrameStep{registration, UpdateType::Fixed});
+    app->AddToSlot(FrameSlot::Tweens, kSlotName, FrameStep{registration, UpdateType::Normal});
+    app->AddToSlot(FrameSlot::LateTweens, kSlotName, FrameStep{registration, UpdateType::Late});
 }
 
 // --- records ------------------------------------------------------------------------------------

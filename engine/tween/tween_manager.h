@@ -165,7 +165,7 @@ private:
     int depth_ = 0;
     bool dirty_ = false;
     Application* app_ = nullptr;
-    std::int64_t checkedFrame_ = -1;
+    std::weak_ptr<const void> registration_;  // held by the frame steps registered in app_
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 // Sequences (steps, intervals, callbacks, loops, time scale) and the kill rules: by handle and
 // by target, from inside callbacks, and tweens of destroyed targets.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,33 @@ TEST(TweenKill, ANewApplicationStartsWithNoTweens) {
     EXPECT_EQ(TweenManager::Get().activeCount(), 1);
     g.Run(2.0);
     EXPECT_EQ(calls, 0);
+}
+
+TEST(TweenKill, ARunnerInTheStorageOfAnEarlierOneStillPlaysItsTweens) {
+    // Runners one after the other in the same storage (as a stack frame is reused), each making
+    // its looping walk at the same frame: the second must join its own frame, not rely on the
+    // registration of the first.
+    for (const bool killFirst : {false, true}) {
+        SCOPED_TRACE(killFirst ? "first walk killed" : "first walk left looping");
+        std::optional<TweenFrame> frame;
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            frame.emplace();
+            Transform& hand = TweenFrame::Make("Hand");
+            frame->runner.Step();
+            Sequence walk = Sequence::Create();
+            walk.Append(Tween::Move(hand, {4, 0, 0}, 1.0f))
+                .Append(Tween::Move(hand, {4, 0, 4}, 1.0f));
+            walk.SetAutoKill(false).SetLoops(-1);
+            frame->Run(1.5);
+            EXPECT_NEAR(hand.position().x, 4.0f, 1e-4f);
+            EXPECT_GT(hand.position().z, 0.1f);
+            EXPECT_LT(hand.position().z, 3.9f);
+            EXPECT_EQ(TweenManager::Get().activeCount(), 1);
+            if (killFirst) walk.Kill();
+            frame.reset();
+        }
+    }
 }
 
 }  // namespace
