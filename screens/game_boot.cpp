@@ -1,12 +1,16 @@
 #include "screens/game_boot.h"
 
+#include <algorithm>
+
 #include "client/client.h"
 #include "client/game_module.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
+#include "engine/platform/screen.h"
 #include "engine/reflect/reflect.h"
 #include "engine/scene/scene_manager.h"
 #include "game/client_link.h"
@@ -128,6 +132,26 @@ void LevelKeys::Update() {
     if (Engine::Input::GetKeyDown(KeyCode::U)) {
         if (Game::GameManager* gm = Game::GameManager::Ins()) gm->Undo();
     }
+}
+
+void LevelKeys::OnGUI() {
+    // Headless runs without the GUI have no pass to draw into.
+    if (!Engine::Gui::InPass() || Game::GameManager::Ins() == nullptr) return;
+    // Sizes follow the screen, inside the top band the HUD will use.
+    const float h = static_cast<float>(Engine::Screen::Height());
+    const float w = static_cast<float>(Engine::Screen::Width());
+    Engine::GuiStyle small;
+    small.fontSize = std::max(12, static_cast<int>(h / 48));
+    small.textColor = Engine::Color(1, 1, 1, 0.8f);
+    const float pad = h / 60;
+    Engine::Gui::Label({pad, pad, w - 2 * pad, h / 20},
+                       "Level " + std::to_string(level) + "    U: undo", small);
+    if (!won) return;
+    Engine::GuiStyle big;
+    big.fontSize = std::max(16, static_cast<int>(h / 30));
+    big.textColor = Engine::Color(1.0f, 0.85f, 0.2f, 1.0f);
+    Engine::Gui::Label({pad, pad + h / 24, w - 2 * pad, h / 16},
+                       "Level complete!  Enter: next level", big);
 }
 
 ENGINE_REFLECT(GameBootTypes) {

@@ -43,8 +43,9 @@ public:
 /// Stands in for the screens around the board while they do not exist: U undoes (as the HUD's
 /// undo button); after a win Enter (or N) loads the next shipped level without storing anything
 /// (the level-complete dialog will bank and store the progress); and each loaded level shows the
-/// chosen background and park skins (as the HUD does when it is made). Lives on the persistent
-/// root.
+/// chosen background and park skins (as the HUD does when it is made). It says so on the screen:
+/// a line for the undo key, and after a win the line for the next level. Lives on the
+/// persistent root.
 class LevelKeys : public Engine::Behaviour {
 public:
     static LevelKeys* Ins();
@@ -63,6 +64,7 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
+    void OnGUI() override;
 
 private:
     void OnSceneLoaded(Engine::Scene& scene);

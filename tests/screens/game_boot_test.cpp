@@ -9,8 +9,9 @@
 #include "client/client.h"
 #include "client/game_module.h"
 #include "engine/core/scene.h"
-#include "engine/scene/scene_manager.h"
+#include "engine/gui/gui.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_manager.h"
 #include "game/fx/effect_manager.h"
 #include "tests/game/game_fixture.h"
 #include "ui/sprite/pot_sprite.h"
@@ -95,9 +96,23 @@ TEST(GameBoot, EnterAfterAWinPlaysTheNextLevelAndStoresNothing) {
     h.Frames(3);
     EXPECT_EQ(keys->level, GameBoot::ShippedLevels());
 
+    // The screen tells which keys do what.
+    Engine::Gui::Install(h.runner.app());
+    auto shows = [](std::string_view part) {
+        for (const auto& c : Engine::Gui::DrawList())
+            if (c.text.find(part) != std::string::npos) return true;
+        return false;
+    };
+    h.Frames(1);
+    EXPECT_TRUE(shows("U: undo"));
+    EXPECT_FALSE(shows("Enter"));
+
     keys->OnWin();
+    h.Frames(1);
+    EXPECT_TRUE(shows("Enter: next level"));
     h.input->KeyPress(Engine::KeyCode::Return);
     h.Frames(3);
+    EXPECT_FALSE(shows("Enter"));
     // After the last shipped level comes level 1.
     EXPECT_EQ(keys->level, 1);
     EXPECT_FALSE(keys->won);
