@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +22,7 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/asset_store.h"
 #include "engine/platform/data_paths.h"
+#include "engine/platform/file_system.h"
 #include "engine/platform/load_queue.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
@@ -43,13 +42,6 @@ fs::path Root() {
     return PARKING_SOURCE_DIR;
 }
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 struct Level {
     std::string scene;
     LevelTool::LevelSource source;
@@ -63,7 +55,8 @@ const Level& Busiest() {
         for (const auto& e : fs::directory_iterator(Root() / "levels")) {
             if (e.path().extension() != ".json") continue;
             std::vector<std::string> problems;
-            LevelTool::LevelSource s = LevelTool::Read(Slurp(e.path()), problems);
+            LevelTool::LevelSource s =
+                LevelTool::Read(Engine::FileSystem::ReadAllText(e.path()), problems);
             if (!problems.empty()) continue;
             const std::size_t score =
                 s.cars.size() * 1000 + (s.obstacles.size() + s.walls.size()) * 10 + s.props.size();

@@ -23,7 +23,6 @@ namespace Screens {
 
 namespace {
 Engine::Ref<Engine::SceneObject> g_root;
-Engine::Ref<LevelKeys> g_keys;
 }  // namespace
 
 // --- GameBoot ----------------------------------------------------------------------------------
@@ -89,20 +88,14 @@ bool GameBoot::LoadLevel(int level) {
 
 // --- LevelKeys ---------------------------------------------------------------------------------
 
-LevelKeys* LevelKeys::Ins() {
-    return g_keys.Get();
-}
-
 void LevelKeys::Awake() {
-    Behaviour::Awake();
-    g_keys = this;
+    Singleton::Awake();
     Engine::SceneManager::Get().sceneLoaded.Add(this, &LevelKeys::OnSceneLoaded);
 }
 
 void LevelKeys::OnDestroy() {
-    Behaviour::OnDestroy();
+    Singleton::OnDestroy();
     Engine::SceneManager::Get().sceneLoaded.Remove(this, &LevelKeys::OnSceneLoaded);
-    if (g_keys.id() == GetInstanceID()) g_keys = nullptr;
 }
 
 void LevelKeys::OnSceneLoaded(Engine::Scene& /*scene*/) {

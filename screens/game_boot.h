@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/component.h"
+#include "framework/pool/singleton.h"
 
 namespace Engine {
 class Scene;
@@ -46,10 +46,8 @@ public:
 /// chosen background and park skins (as the HUD does when it is made). It says so on the screen:
 /// a line for the undo key, and after a win the line for the next level. Lives on the
 /// persistent root.
-class LevelKeys : public Engine::Behaviour {
+class LevelKeys : public BraeUtility::Singleton<LevelKeys> {
 public:
-    static LevelKeys* Ins();
-
     /// The level on the board (0 before the first load).
     int level = 0;
     /// Set by the win seam; cleared when the next level is asked for.

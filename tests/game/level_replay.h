@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
+#include "engine/platform/file_system.h"
 #include "engine/scene/scene_manager.h"
 #include "game/obstacles/obstacle.h"
 #include "game/props/props.h"
@@ -31,10 +31,7 @@ namespace fs = std::filesystem;
 inline const fs::path kRepoRoot = PARKING_SOURCE_DIR;
 
 inline std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return Engine::FileSystem::ReadAllText(p);
 }
 
 /// The level sources in levels/, by number.

@@ -23,10 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-    return Engine::FileSystem::ReadAllText(p);
-}
-
 // Generated files that are on disk but no longer made, relative to `root`.
 std::set<std::string> Stale(const fs::path& root, const std::vector<Art::GeneratedFile>& files) {
     std::set<std::string> made;
@@ -49,7 +45,7 @@ int Write(const fs::path& root, bool checkOnly) {
     for (const auto& f : files) {
         total += f.bytes.size();
         const fs::path p = root / f.path;
-        const bool same = fs::exists(p) && ReadFile(p) == f.bytes;
+        const bool same = fs::exists(p) && Engine::FileSystem::ReadAllText(p) == f.bytes;
         if (same) continue;
         ++differing;
         if (checkOnly) {

@@ -40,18 +40,18 @@ int Pack(const std::string& out, const std::vector<std::string>& inputs) {
     Engine::BundleWriter writer;
     for (const std::string& input : inputs) {
         const bool scene = input.rfind("scene:", 0) == 0;
-        const std::string spec = scene ? input.substr(6) : input;
-        const std::size_t eq = spec.find('=');
+        const std::string entry = scene ? input.substr(6) : input;
+        const std::size_t eq = entry.find('=');
         const fs::path file =
-            eq == std::string::npos ? fs::path(spec) : fs::path(spec.substr(eq + 1));
+            eq == std::string::npos ? fs::path(entry) : fs::path(entry.substr(eq + 1));
         const std::string content = FileSystem::ReadAllText(file);
         if (scene) {
             if (eq == std::string::npos)
                 throw std::invalid_argument("scene needs PATH=FILE: " + input);
-            writer.AddScene(spec.substr(0, eq), TypeOf(file), content);
+            writer.AddScene(entry.substr(0, eq), TypeOf(file), content);
         } else {
             const std::string name =
-                eq == std::string::npos ? file.stem().string() : spec.substr(0, eq);
+                eq == std::string::npos ? file.stem().string() : entry.substr(0, eq);
             writer.AddAsset(name, TypeOf(file), content);
         }
     }

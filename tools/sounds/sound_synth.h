@@ -309,7 +309,7 @@ struct Chord {
 /// One music loop: four bars of four beats over four chords, a melody of one note per half beat
 /// (0 rests) and soft drums. `beat` is the beat length in samples, so the loop is exactly 16
 /// beats long.
-struct LoopSpec {
+struct LoopScore {
     const char* name;
     long beat;
     Chord chords[4];
@@ -318,13 +318,13 @@ struct LoopSpec {
     bool swingHats;
 };
 
-inline Sound Loop(const LoopSpec& spec) {
-    Buffer b(static_cast<std::size_t>(spec.beat * 16), true);
-    const double beatSec = static_cast<double>(spec.beat) / kSampleRate;
-    Noise noise(spec.seed);
+inline Sound Loop(const LoopScore& score) {
+    Buffer b(static_cast<std::size_t>(score.beat * 16), true);
+    const double beatSec = static_cast<double>(score.beat) / kSampleRate;
+    Noise noise(score.seed);
     for (int bar = 0; bar < 4; ++bar) {
         const double barStart = bar * 4 * beatSec;
-        const Chord& c = spec.chords[bar];
+        const Chord& c = score.chords[bar];
         Bass(b, barStart, Note(c.bass), 0.55, 2.0 * beatSec);
         Bass(b, barStart + 2 * beatSec, Note(c.bass), 0.45, 2.0 * beatSec);
         for (int m : c.pad)
@@ -332,17 +332,17 @@ inline Sound Loop(const LoopSpec& spec) {
         for (int k = 0; k < 4; ++k) {
             const double at = barStart + k * beatSec;
             if (k % 2 == 0) Kick(b, at, 0.35);
-            Hat(b, at + (spec.swingHats ? 0.58 : 0.5) * beatSec, 0.10, noise);
+            Hat(b, at + (score.swingHats ? 0.58 : 0.5) * beatSec, 0.10, noise);
         }
     }
     for (int i = 0; i < 32; ++i) {
-        if (spec.melody[i] == 0) continue;
-        Pluck(b, i * 0.5 * beatSec, Note(spec.melody[i]), 0.32, 1.2 * beatSec);
+        if (score.melody[i] == 0) continue;
+        Pluck(b, i * 0.5 * beatSec, Note(score.melody[i]), 0.32, 1.2 * beatSec);
     }
-    return {spec.name, Finish(b, 0.55)};
+    return {score.name, Finish(b, 0.55)};
 }
 
-inline const LoopSpec kLoops[] = {
+inline const LoopScore kLoops[] = {
     // Bright and easy, in C: C, A minor, F, G; 120 beats a minute.
     {"Music1",
      11025,
@@ -385,8 +385,8 @@ inline std::vector<Sound> SynthesizeAll() {
     using namespace detail;
     std::vector<Sound> all = {GetPoint(), Crash(),       EatCoin(),
                               BtnDown(),  PassSuccess(), BigRewardGet()};
-    for (const LoopSpec& spec : kLoops)
-        all.push_back(Loop(spec));
+    for (const LoopScore& score : kLoops)
+        all.push_back(Loop(score));
     return all;
 }
 

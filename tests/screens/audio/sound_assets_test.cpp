@@ -2,20 +2,14 @@
 // sound the game plays by name) loads through the engine's clip loader as a short mono clip.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/platform/asset_store.h"
+#include "engine/platform/file_system.h"
 #include "tools/sounds/sound_synth.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(SoundAssets, RegeneratingGivesTheShippedBytes) {
     const auto first = SoundTool::SynthesizeAll();
@@ -25,7 +19,8 @@ TEST(SoundAssets, RegeneratingGivesTheShippedBytes) {
     for (std::size_t i = 0; i < first.size(); ++i) {
         const std::string bytes = SoundTool::EncodeWav(first[i].samples);
         EXPECT_EQ(bytes, SoundTool::EncodeWav(again[i].samples)) << first[i].name;
-        const std::string shipped = ReadFile("assets/Resources/Audio/" + first[i].name + ".wav");
+        const std::string shipped =
+            Engine::FileSystem::ReadAllText("assets/Resources/Audio/" + first[i].name + ".wav");
         EXPECT_TRUE(shipped == bytes)
             << first[i].name << ": regenerate with sounds_tool (" << shipped.size() << " bytes "
             << "shipped, " << bytes.size() << " made)";
