@@ -105,8 +105,8 @@ std::shared_ptr<const ServiceSettingsAsset> LoadAsset() {
     try {
         return Engine::AssetStore::Main().Load<ServiceSettingsAsset>(ServiceSettings::ASSET_NAME);
     } catch (const std::exception& e) {
-        Engine::Log::Error(std::string("The asset \"ServiceSettings\" cannot be read (") + e.what() +
-                           "); no service address is set");
+        Engine::Log::Error(std::string("The asset \"ServiceSettings\" cannot be read (") +
+                           e.what() + "); no service address is set");
         return nullptr;
     }
 }

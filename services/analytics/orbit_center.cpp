@@ -110,13 +110,13 @@ std::optional<std::int64_t> ParseLong(std::string_view text) {
 
 JArrayPtr ReadArray(std::string_view relative) {
     const std::optional<std::string> text = OrbitFiles::Read(relative);
-    JArrayPtr array = text ? JArray::OptParse(*text) : nullptr;
+    JArrayPtr array = text ? JArray::OptParse(*text, nullptr) : nullptr;
     return array ? array : JArray::New();
 }
 
 JObjectPtr ReadObject(std::string_view relative) {
     const std::optional<std::string> text = OrbitFiles::Read(relative);
-    JObjectPtr object = text ? JObject::OptParse(*text) : nullptr;
+    JObjectPtr object = text ? JObject::OptParse(*text, nullptr) : nullptr;
     return object ? object : JObject::New();
 }
 
@@ -154,7 +154,7 @@ void Complete(const std::string& action, const OrbitCenter::ApiCallback& cb,
         Deliver(action, cb, request.Error(), std::nullopt, nullptr);
         return;
     }
-    const JObjectPtr reply = JObject::OptParse(request.Text());
+    const JObjectPtr reply = JObject::OptParse(request.Text(), nullptr);
     if (!reply) {
         Deliver(action, cb, std::nullopt, std::string(OrbitCenter::FORMAT_ERROR), nullptr);
         return;
@@ -197,7 +197,8 @@ void OrbitCenter::RequestAPI(std::string_view a, JObjectPtr p, ApiCallback cb) {
             base + "/api/" + path, RawDeflate(Compact(*body)),
             {{"Content-Type", "application/json"}, {"Content-Encoding", "deflate"}},
             REQUEST_TIMEOUT,
-            [action, cb](Engine::WebRequest& request) { Complete(action, cb, request); });
+            [action, cb](Engine::WebRequest& request) { Complete(action, cb, request); },
+            MAX_RESPONSE_BYTES);
     } catch (const std::exception& e) {
         later(e.what());
     }
@@ -254,14 +255,12 @@ void OrbitCenter::UseOldPreferences(Engine::PreferenceStore* store) {
     OldPreferences() = store;
 }
 
-// --- sessions --------------------------------------------------------------------------------------
+// --- sessions
+// --------------------------------------------------------------------------------------
 
 void OrbitCenter::Init(std::shared_ptr<OrbitConfig> config) {
     State& s = S();
-    if (!s.valuesRead) {
-        s.valuesRead = true;
-        ReadValues();
-    }
+    EnsureValuesRead();
     s.appConfig = std::move(config);
 
     std::int64_t last = 0;
@@ -290,6 +289,12 @@ void OrbitCenter::Init(std::shared_ptr<OrbitConfig> config) {
         Script() = object->AddComponent<OrbitCenter>();
     }
     OnConfigInited.Invoke(Config);
+}
+
+void OrbitCenter::EnsureValuesRead() {
+    if (S().valuesRead) return;
+    S().valuesRead = true;
+    ReadValues();
 }
 
 void OrbitCenter::ReadValues() {
@@ -324,7 +329,8 @@ void OrbitCenter::UpgradeFromOldVersion() {
         try {
             prefs = &Engine::PreferenceStore::Main();
         } catch (const std::exception& e) {
-            Engine::Log::Error(std::string("[OrbitCenter] Old preferences unreadable: ") + e.what());
+            Engine::Log::Error(std::string("[OrbitCenter] Old preferences unreadable: ") +
+                               e.what());
             return;
         }
     }
@@ -346,7 +352,7 @@ void OrbitCenter::UpgradeFromOldVersion() {
     }
     if (prefs->HasKey(PREF_CONFIG)) {
         const std::optional<std::string> config = text(PREF_CONFIG);
-        const bool usable = config && JObject::OptParse(*config);
+        const bool usable = config && JObject::OptParse(*config, nullptr);
         handled(PREF_CONFIG, !usable || OrbitFiles::Write(PATH_CONFIG, *config));
     }
     std::int64_t alive = 0;
@@ -372,7 +378,7 @@ void OrbitCenter::UpgradeFromOldVersion() {
     }
     if (prefs->HasKey(PREF_SE_LOG)) {
         const std::optional<std::string> log = text(PREF_SE_LOG);
-        const bool usable = log && JArray::OptParse(*log);
+        const bool usable = log && JArray::OptParse(*log, nullptr);
         handled(PREF_SE_LOG, !usable || OrbitFiles::Write(GetNextLogFileName(), *log));
     }
 }
@@ -437,6 +443,8 @@ void OrbitCenter::SaveParam() {
 void OrbitCenter::AddLog(JObjectPtr log) {
     State& s = S();
     try {
+        // An account set before the first Init still finds its files.
+        EnsureValuesRead();
         if (s.isSendingLog) {
             s.pendingList->Add(log);
             // The pending file now holds only what this upload has seen.
@@ -544,9 +552,8 @@ bool OrbitCenter::SendLogs() {
     }
     RequestAPI("Report.Upload", p,
                [sending, rest](const std::optional<std::string>& netErr,
-                               const std::optional<std::string>& err, JTokenPtr ret) {
-                   OnUploadReply(sending, rest, netErr, err, ret);
-               });
+                               const std::optional<std::string>& err,
+                               JTokenPtr ret) { OnUploadReply(sending, rest, netErr, err, ret); });
     return true;
 }
 

@@ -48,6 +48,8 @@ public:
     static constexpr std::int64_t LOG_FILE_MAX_AGE = 1'209'600;
     /// Seconds on the engine's unscaled clock before a request gives up.
     static constexpr double REQUEST_TIMEOUT = 30;
+    /// The largest reply accepted; a longer one is the netErr "Response too large".
+    static constexpr std::uint64_t MAX_RESPONSE_BYTES = 4u << 20;
     static constexpr std::string_view PATH_ORBIT = "orbit";
     static constexpr std::string_view PATH_ORBIT_EVENT = "orbit/event";
     static constexpr std::string_view PATH_ORBIT_EVENT_PENDING = "orbit/event/pending";
@@ -110,6 +112,7 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
+    static void EnsureValuesRead();
     static void ReadValues();
     static void UpgradeFromOldVersion();
     static void NewSession();
