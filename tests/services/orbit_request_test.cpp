@@ -41,7 +41,7 @@ protected:
     OrbitRequest() {
         Services::ServiceSettings::Reset();
         if (peer_.Port() != 0)
-            Services::ServiceSettings::SetEnvironment("PARKING_BASE_URL", peer_.BaseUrl() + "/");
+            Services::ServiceSettings::SetEnvironment("PARKING_BASE_URL", BaseUrl() + "/");
         OrbitCenter::ResetForTests();
         web_ = std::make_shared<Engine::WebRequestManager>(
             [] { return Engine::Time::realtimeSinceStartupAsDouble(); });
@@ -77,10 +77,13 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return o.done; }));
         return o;
     }
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(peer_.Port()); }
     /// The peer's record of the next request, running frames meanwhile.
     JObjectPtr Printed() {
-        for (int i = 0; i < 2000; ++i) {
-            if (const auto line = peer_.ReadLine(5ms)) return JObject::OptParse(*line, nullptr);
+        for (int i = 0; i < 4000; ++i) {
+            const std::vector<std::string>& lines = peer_.Lines();
+            if (lines.size() > printed_) return JObject::OptParse(lines[printed_++], nullptr);
+            web_->WaitForActivity(5ms);
             runner_.Step(1.0 / 60);
         }
         return nullptr;
@@ -90,13 +93,15 @@ protected:
         JObjectPtr order = JObject::New();
         order->Set("mode", JToken::Create(mode));
         order->Set("body", JToken::Create(body));
-        auto request = web_->Post(peer_.BaseUrl() + "/control", JsonWriter::CompactText(*order),
+        auto request = web_->Post(BaseUrl() + "/control", JsonWriter::CompactText(*order),
                                   {{"Content-Type", "application/json"}});
         ASSERT_TRUE(RunUntil([&] { return request->IsDone(); }));
         ASSERT_EQ(request->Error(), "");
     }
 
-    Testing::PeerProcess peer_{"tests/services/analytics_peer.py"};
+    Testing::PeerProcess peer_{std::string(PARKING_SOURCE_DIR) +
+                               "/tests/services/analytics_peer.py"};
+    std::size_t printed_ = 0;
     Engine::HeadlessRunner runner_;
     std::shared_ptr<Engine::WebRequestManager> web_;
 };

@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <stdexcept>
+#include <string>
 
 extern char** environ;
 
@@ -14,11 +14,11 @@ namespace Testing {
 
 PeerProcess::PeerProcess(const std::string& script, const std::vector<std::string>& args) {
     int in[2], out[2];
-    if (pipe(in) != 0) throw std::runtime_error("pipe");
+    if (pipe(in) != 0) return;
     if (pipe(out) != 0) {
         close(in[0]);
         close(in[1]);
-        throw std::runtime_error("pipe");
+        return;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -26,10 +26,7 @@ PeerProcess::PeerProcess(const std::string& script, const std::vector<std::strin
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string path =
-        script.starts_with('/') ? script : std::string(PARKING_SOURCE_DIR) + "/" + script;
-    std::string python = "/usr/bin/python3";
-    std::vector<std::string> words{python, path};
+    std::vector<std::string> words{"/usr/bin/python3", script};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words)
@@ -42,12 +39,10 @@ PeerProcess::PeerProcess(const std::string& script, const std::vector<std::strin
     input_ = in[1];
     output_ = out[0];
     if (pid_ <= 0) return;
-    if (const auto first = ReadLine()) {
-        try {
-            port_ = std::stoi(*first);
-        } catch (const std::exception&) {
-            port_ = 0;
-        }
+    // The interpreter and its imports take a moment; a generous limit, never a fixed pause.
+    if (WaitForLine("", std::chrono::seconds(30))) {
+        port_ = std::atoi(lines_.front().c_str());
+        lines_.erase(lines_.begin());
     }
 }
 
@@ -60,28 +55,45 @@ PeerProcess::~PeerProcess() {
     if (output_ >= 0) close(output_);
 }
 
-std::string PeerProcess::BaseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(port_);
+bool PeerProcess::ReadSome(std::chrono::milliseconds limit) {
+    if (output_ < 0) return false;
+    pollfd fd{output_, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(limit.count())) <= 0) return true;
+    char buffer[4096];
+    ssize_t n = read(output_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    partial_.append(buffer, static_cast<size_t>(n));
+    for (size_t end; (end = partial_.find('\n')) != std::string::npos;) {
+        lines_.push_back(partial_.substr(0, end));
+        partial_.erase(0, end + 1);
+    }
+    return true;
 }
 
-std::optional<std::string> PeerProcess::ReadLine(std::chrono::milliseconds limit) {
+const std::vector<std::string>& PeerProcess::Lines() {
+    while (output_ >= 0) {
+        pollfd fd{output_, POLLIN, 0};
+        if (poll(&fd, 1, 0) <= 0 || !ReadSome(std::chrono::milliseconds(0))) break;
+    }
+    return lines_;
+}
+
+bool PeerProcess::Has(std::string_view part) const {
+    for (const std::string& line : lines_) {
+        if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool PeerProcess::WaitForLine(std::string_view part, std::chrono::milliseconds limit) {
+    Lines();
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        if (const std::size_t end = buffer_.find('\n'); end != std::string::npos) {
-            std::string line = buffer_.substr(0, end);
-            buffer_.erase(0, end + 1);
-            return line;
-        }
+    while (!Has(part)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (output_ < 0 || left.count() <= 0) return std::nullopt;
-        pollfd fd{output_, POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
-        char chunk[4096];
-        const ssize_t n = read(output_, chunk, sizeof chunk);
-        if (n <= 0) return std::nullopt;
-        buffer_.append(chunk, static_cast<std::size_t>(n));
+        if (left.count() <= 0 || !ReadSome(left)) return Has(part);
     }
+    return true;
 }
 
 }  // namespace Testing

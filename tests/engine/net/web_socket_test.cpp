@@ -30,7 +30,7 @@ using Testing::TestDataPath;
 class Peer {
 public:
     explicit Peer(bool tls = false)
-        : process_("tests/engine/net/ws_peer.py",
+        : process_(std::string(PARKING_SOURCE_DIR) + "/tests/engine/net/ws_peer.py",
                    tls ? std::vector<std::string>{"--tls", TestDataPath("server.pem"),
                                                   TestDataPath("server.key")}
                        : std::vector<std::string>{}) {}
