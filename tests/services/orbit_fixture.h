@@ -70,9 +70,13 @@ public:
 
     OrbitFixture() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ =
-            std::filesystem::temp_directory_path() / ("orbit_" + std::to_string(::getpid()) + "_" +
-                                                      info->test_suite_name() + "_" + info->name());
+        // tmpfs where there is one: every event is a flushed file replace, and the crash
+        // table replays a whole upload for each of its operations.
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        dir_ = base / ("orbit_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
+                       info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         Engine::DataPaths::SetPersistentDataPath(dir_ / "data");

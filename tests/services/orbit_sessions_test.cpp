@@ -246,7 +246,8 @@ TEST_F(OrbitSessions, TheReplySetsTheHeartbeatAndTheServerConfiguration) {
     EXPECT_EQ(received_.size(), sent + 2);
 
     // {"P":{}} switches it off and says so in "orbit/param"; a non-integer "hbTime" reads 0.
-    for (const char* reply : {R"({"P":{}})", R"({"P":{"hbTime":3}})", R"({"P":{"hbTime":"3"}})"}) {
+    for (const char* reply :
+         {R"({"P":{}})", R"({"P":{"hbTime":3}})", R"({"P":{"hbTime":"3","config":[1]}})"}) {
         std::string body = reply;
         answer_ = [body](const Received&) -> std::optional<Engine::WebResponse> {
             return Engine::WebResponse{{}, 200, Bytes(body)};
@@ -262,7 +263,8 @@ TEST_F(OrbitSessions, TheReplySetsTheHeartbeatAndTheServerConfiguration) {
     for (int i = 0; i < 5; ++i)
         Frame();
     EXPECT_EQ(received_.size(), before) << "no heartbeat once it is off";
-    EXPECT_EQ(clientConfig.InterShow, 9) << "a reply without \"config\" keeps it";
+    EXPECT_EQ(clientConfig.InterShow, 9) << "a reply without a \"config\" object keeps it";
+    EXPECT_EQ(Compact(FileObject("orbit/config")), R"({"InterShow":9,"TypeName":"srv"})");
 }
 
 TEST_F(OrbitSessions, EventsDuringAnUploadWaitInPendingAndJoinTheCurrentFile) {
