@@ -6,8 +6,8 @@ Written from the frame table alone: every frame is one JSON object whose "T" nam
 zero padding, as Base64 text. With --tls CERT KEYFILE it speaks wss.
 
 Prints the port on the first line, then one line per frame received: "recv " and the frame as
-compact JSON (keys sorted), or "bad " and the text for a frame it cannot read. Serves until its
-standard input closes. The path picks the behaviour:
+compact JSON (keys sorted), or "bad " and the text for a frame it cannot read (--quiet: nothing,
+for a reader that does not read them). Serves until its standard input closes. The path picks the behaviour:
   /echo       a "Resp" with the request's "P" for each "Req", a "Pong" for each "Ping"
   /hold       the same, but every "Resp" is kept until the client pushes "Peer.Release"
   /silent     sends nothing, until the client pushes "Peer.Say": then one "Push"
@@ -63,7 +63,8 @@ def decode(text):
 
 
 def say(line):
-    print(line, flush=True)
+    if not ARGS.quiet:
+        print(line, flush=True)
 
 
 async def handler(ws, path=None):
@@ -135,7 +136,7 @@ async def main():
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(ARGS.tls[0], ARGS.tls[1])
     async with websockets.serve(handler, "127.0.0.1", 0, ssl=context, max_size=None) as server:
-        say(str(server.sockets[0].getsockname()[1]))
+        print(server.sockets[0].getsockname()[1], flush=True)
         await asyncio.get_running_loop().run_in_executor(None, sys.stdin.read)
 
 
@@ -144,5 +145,6 @@ if __name__ == "__main__":
     parser.add_argument("--key", default="")
     parser.add_argument("--iv", default="")
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEYFILE"))
+    parser.add_argument("--quiet", action="store_true")
     ARGS = parser.parse_args()
     asyncio.run(main())
