@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <climits>
 #include <memory>
 #include <set>
@@ -293,6 +294,39 @@ TEST(WsClientIds, StayPositiveThirtyTwoBitAndSkipThoseAwaiting) {
         EXPECT_EQ(WsClient::NextRequestId(c.last, taken), c.next) << c.last;
     }
     EXPECT_EQ(WsClient::NextRequestId(INT32_MAX, nullptr), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WsClientScript, ItsSettingsAreSceneFieldsWithTheirDefaults) {
+    Engine::HeadlessRunner runner;
+    ZPlugin::RPC::WsClient* client = ZPlugin::RPC::WsClient::Create();
+    EXPECT_EQ(client->sceneObject().name(), "WsClient");
+    const Engine::TypeInfo* type = Engine::TypeRegistry::Get().Find("ZPlugin.RPC.WsClient");
+    ASSERT_NE(type, nullptr);
+    Engine::Instance instance = Engine::Instance::Of(client);
+    struct Case {
+        const char* field;
+        std::any value;
+    };
+    for (const Case& c : std::vector<Case>{{"URL", std::string()},
+                                           {"EncryptKey", std::string()},
+                                           {"EncryptIV", std::string()},
+                                           {"AutoReconnect", true},
+                                           {"AutoPing", true},
+                                           {"WriteLog", false}}) {
+        ASSERT_NE(type->FindField(c.field), nullptr) << c.field;
+        std::any got = instance.Get(c.field);
+        if (const bool* b = std::any_cast<bool>(&c.value)) {
+            EXPECT_EQ(std::any_cast<bool>(got), *b) << c.field;
+        } else {
+            EXPECT_EQ(std::any_cast<std::string>(got), "") << c.field;
+        }
+    }
+    EXPECT_FALSE(client->IsConnected());
+    EXPECT_EQ(client->Ping, 0);
 }
 
 }  // namespace
