@@ -10,8 +10,8 @@ RPCReq::RPCReq(std::int32_t id, std::string action, JObjectPtr param)
     : ID(id), Action(std::move(action)), Param(std::move(param)) {}
 
 RPCReq::RPCReq(const JObjectPtr& data) : ID(data["ID"]->AsInt()), Action(data["A"]->AsString()) {
-    JTokenPtr p = data["P"];
-    Param = p->IsObject() ? p->AsObject() : JObject::New();
+    JTokenPtr p = data->Find("P");
+    Param = p && p->IsObject() ? p->AsObject() : JObject::New();
 }
 
 void RPCReq::RetSuccess(JTokenPtr ret) const {
@@ -45,11 +45,12 @@ RPCResp::RPCResp(std::shared_ptr<const RPCReq> req, std::optional<std::string> e
       Extra(std::move(extra)) {}
 
 RPCResp::RPCResp(std::shared_ptr<const RPCReq> req, const JObjectPtr& data) : Req(std::move(req)) {
-    JTokenPtr e = data["E"];
-    if (e->IsString()) Error = e->AsString();
+    // Find, not the indexer: absent members cost no missing-member tokens on this hot path.
+    JTokenPtr e = data->Find("E");
+    if (e && e->IsString()) Error = e->AsString();
     Ret = data["P"];
-    JTokenPtr ex = data["EX"];
-    if (ex->IsObject()) Extra = ex->AsObject();
+    JTokenPtr ex = data->Find("EX");
+    if (ex && ex->IsObject()) Extra = ex->AsObject();
 }
 
 JObjectPtr RPCResp::ToJson() {
