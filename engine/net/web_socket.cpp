@@ -306,6 +306,7 @@ private:
     void Handshake() {
         beast::get_lowest_layer(ws).expires_never();
         ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
+        if (options.maxMessageBytes > 0) ws.read_message_max(options.maxMessageBytes);
         ws.async_handshake(address.hostHeader, address.target, [this](beast::error_code ec) {
             if (ec) return ConnectFailed(ec);
             timer.cancel();

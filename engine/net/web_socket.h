@@ -13,6 +13,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,9 @@ struct WebSocketOptions {
     double connectTimeoutSeconds = 10;
     /// PEM file of trusted authorities for wss; empty for the system's store.
     std::string certificateAuthorityFile;
+    /// The largest incoming message in bytes; a bigger one closes the connection with 1009
+    /// (an error, then the closed event). 0 keeps the library's limit (16 MiB).
+    std::size_t maxMessageBytes = 0;
 };
 
 class WebSocket {

@@ -130,15 +130,19 @@ public:
         return *this;
     }
 
-    /// A method by name; `paramNames` name the parameters for messages (optional).
+    /// A method by name; `paramNames` name the parameters for messages (optional); `markers`
+    /// are the marker names the method carries (see MethodInfo::markers).
     template <class R, class C, class... A>
-    Class& Method(std::string name, R (C::*fn)(A...), std::vector<std::string> paramNames = {}) {
-        return AddMethodImpl<R, A...>(std::move(name), fn, std::move(paramNames));
+    Class& Method(std::string name, R (C::*fn)(A...), std::vector<std::string> paramNames = {},
+                  std::vector<std::string> markers = {}) {
+        return AddMethodImpl<R, A...>(std::move(name), fn, std::move(paramNames),
+                                      std::move(markers));
     }
     template <class R, class C, class... A>
     Class& Method(std::string name, R (C::*fn)(A...) const,
-                  std::vector<std::string> paramNames = {}) {
-        return AddMethodImpl<R, A...>(std::move(name), fn, std::move(paramNames));
+                  std::vector<std::string> paramNames = {}, std::vector<std::string> markers = {}) {
+        return AddMethodImpl<R, A...>(std::move(name), fn, std::move(paramNames),
+                                      std::move(markers));
     }
 
     /// The typed opening handler of a screen ("OnUIShowArgs"); one per class.
@@ -157,9 +161,11 @@ public:
 
 private:
     template <class R, class... A, class Fn>
-    Class& AddMethodImpl(std::string name, Fn fn, std::vector<std::string> paramNames) {
+    Class& AddMethodImpl(std::string name, Fn fn, std::vector<std::string> paramNames,
+                         std::vector<std::string> markers = {}) {
         MethodInfo m;
         m.name = std::move(name);
+        m.markers = std::move(markers);
         m.returnType = typeid(R);
         m.params = detail::MakeParams({std::type_index(typeid(std::decay_t<A>))...}, paramNames);
         m.invoke = MakeInvoker<T, R, A...>(fn, info_->Name() + "." + m.name);

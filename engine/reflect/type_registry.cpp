@@ -90,6 +90,13 @@ void RegisterTypeDisplayName(std::type_index type, std::string name) {
 
 // --- MethodInfo -----------------------------------------------------------
 
+bool MethodInfo::HasMarker(std::string_view marker) const {
+    for (const std::string& m : markers) {
+        if (m == marker) return true;
+    }
+    return false;
+}
+
 std::string MethodInfo::Signature() const {
     std::string s = TypeDisplayName(returnType) + " " + name + "(";
     for (size_t i = 0; i < params.size(); ++i) {

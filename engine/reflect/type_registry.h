@@ -115,8 +115,12 @@ struct MethodInfo {
     std::vector<ParamInfo> params;
     const TypeInfo* owner = nullptr;
     Invoker invoke;
+    /// Marker names given at registration ("RPCInvoke"): code that looks methods up by a marker
+    /// reaches only the methods registered with it.
+    std::vector<std::string> markers;
 
     bool ReturnsVoid() const { return returnType == typeid(void); }
+    bool HasMarker(std::string_view marker) const;
     /// "void Close(int score, string name)".
     std::string Signature() const;
     /// Calls the method on `self` (a pointer to `owner`'s type). A wrong argument count or type

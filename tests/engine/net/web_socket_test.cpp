@@ -271,6 +271,23 @@ TEST(WebSocket, AHandlerMayDestroyItsOwnConnection) {
     ASSERT_TRUE(events.WaitFor("destroyed"));
 }
 
+TEST(WebSocket, AMessageOverTheLimitEndsTheConnection) {
+    Peer peer;
+    WebSocketOptions small;
+    small.maxMessageBytes = 1024;
+    WebSocket socket(peer.Url("/echo"), small);
+    Recorder events;
+    events.Attach(socket);
+    socket.Connect();
+    socket.Send(std::string(1024, 'a'));  // at the limit: still read
+    ASSERT_TRUE(events.WaitFor("msg:" + std::string(1024, 'a')));
+    socket.Send(std::string(1025, 'b'));  // the echo is one byte too many
+    ASSERT_TRUE(events.WaitFor("close:1006:"));
+    std::vector<std::string> lines = events.Lines();
+    EXPECT_EQ(lines, (std::vector<std::string>{"open", "msg:" + std::string(1024, 'a'), "error",
+                                               "close:1006:"}));
+}
+
 TEST(WebSocket, RefusesAddressesItCannotSpeak) {
     for (const char* url : {"http://127.0.0.1/", "ws://", "ws:///path", "ws://:80/", "ws://host:0/",
                             "ws://host:65536/", "ws://host:8x/", "ws://user@host/", "ws://host/a b",

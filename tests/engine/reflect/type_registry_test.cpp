@@ -62,7 +62,7 @@ ENGINE_REFLECT(ReflectTestTypes) {
         .Property("who", &Derived::Who, nullptr)
         .Method("Describe", &Derived::Describe, {"n", "s"})
         .Method("Scale", &Derived::Scale)
-        .Method("Grow", &Derived::Grow)
+        .Method("Grow", &Derived::Grow, {"v"}, {"Admin", "Logged"})
         .Method("IsReady", &Derived::IsReady)
         .Method("Callback", &Derived::Callback);
     Engine::Class<Abstract>("ReflectTest.Abstract");
@@ -184,6 +184,11 @@ TEST(TypeRegistry, MethodDescriptionsForMessages) {
     EXPECT_TRUE(t->FindMethod("Scale")->ReturnsVoid());
     EXPECT_EQ(t->FindMethod("Heal")->owner->Name(), "ReflectTest.Base");
     EXPECT_EQ(t->FindMethod("heal"), nullptr);
+    // Markers are what was given at registration, compared exactly.
+    EXPECT_TRUE(t->FindMethod("Grow")->HasMarker("Logged"));
+    EXPECT_TRUE(t->FindMethod("Grow")->HasMarker("Admin"));
+    EXPECT_FALSE(t->FindMethod("Grow")->HasMarker("admin"));
+    EXPECT_FALSE(t->FindMethod("Scale")->HasMarker("Logged"));
 }
 
 }  // namespace
