@@ -28,7 +28,7 @@ void RPCReq::Ret(std::optional<std::string> error, JTokenPtr ret) const {
         RPCResp(std::make_shared<const RPCReq>(*this), std::move(error), std::move(ret), nullptr));
 }
 
-JObjectPtr RPCReq::ToJson() {
+JObjectPtr RPCReq::ToJson() const {
     JObjectPtr o = JObject::New();
     o->Set("T", NeedResp() ? "Req" : "Push");
     o->Set("ID", ID);
@@ -53,7 +53,7 @@ RPCResp::RPCResp(std::shared_ptr<const RPCReq> req, const JObjectPtr& data) : Re
     if (ex && ex->IsObject()) Extra = ex->AsObject();
 }
 
-JObjectPtr RPCResp::ToJson() {
+JObjectPtr RPCResp::ToJson() const {
     JObjectPtr o = JObject::New();
     o->Set("T", "Resp");
     if (Req) o->Set("ID", Req->ID);

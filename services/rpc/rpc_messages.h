@@ -53,7 +53,7 @@ public:
     void RetError(std::string error, JTokenPtr ret = nullptr) const;
 
     /// {"T": "Req" with a callback, else "Push"; "ID"; "A"; "P" when `Param` is set}.
-    JObjectPtr ToJson() override;
+    JObjectPtr ToJson() const override;
 
 private:
     void Ret(std::optional<std::string> error, JTokenPtr ret) const;
@@ -82,7 +82,7 @@ public:
 
     /// {"T":"Resp"; "ID" when `Req` is set; "E" when set; "P" when `Ret` is neither null nor
     /// the missing-member token; "EX" when set}.
-    JObjectPtr ToJson() override;
+    JObjectPtr ToJson() const override;
 };
 
 }  // namespace ZPlugin::RPC
