@@ -81,3 +81,6 @@ private:
 };
 
 }  // namespace Engine
+
+// Sprite fields in data also name sprites inside atlases.
+#include "engine/render/sprite_field.h"
