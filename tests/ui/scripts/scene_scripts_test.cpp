@@ -104,7 +104,7 @@ TEST(SceneScripts, DontDestroyThisKeepsTheStackAcrossALevelLoad) {
     const auto dir = std::filesystem::temp_directory_path() / "ui_scripts_scenes";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "Level_2.json") << R"({"schema": 1, "objects": [{"name": "Board"}]})";
-    UIStackTest::StackFixture f;
+    StackTests::StackFixture f;
     Engine::SceneManager::Get().SetSceneFolder(dir);
     f.canvas->sceneObject().AddComponent<Game::DontDestroyThis>();
     f.stack->Cover(f.T({"HUD"}), false);

@@ -19,7 +19,7 @@
 #include "tests/engine/ui/ui_fixture.h"
 #include "ui/stack/ui_mod.h"
 
-namespace UIStackTest {
+namespace StackTests {
 
 struct Trace {
     std::vector<std::string> lines;
@@ -140,4 +140,4 @@ struct StackFixture : Engine::UI::UIFrame {
     }
 };
 
-}  // namespace UIStackTest
+}  // namespace StackTests

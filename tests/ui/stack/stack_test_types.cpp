@@ -1,13 +1,13 @@
 #include "engine/reflect/reflect.h"
 #include "tests/ui/stack/stack_fixture.h"
 
-namespace UIStackTest {
+namespace StackTests {
 
 ENGINE_REFLECT(StackTestTypes) {
-    Engine::Class<Recorder, ZUI::UIBehaviour>("UIStackTest.Recorder").Field("tag", &Recorder::tag);
-    Engine::Class<ArgRecorder, Recorder>("UIStackTest.ArgRecorder")
+    Engine::Class<Recorder, ZUI::UIBehaviour>("StackTests.Recorder").Field("tag", &Recorder::tag);
+    Engine::Class<ArgRecorder, Recorder>("StackTests.ArgRecorder")
         .ShowArgs(&ArgRecorder::OnUIShowArgs, {"score", "text"});
-    Engine::Class<TestMod, ZUI::UIMod>("UIStackTest.TestMod");
+    Engine::Class<TestMod, ZUI::UIMod>("StackTests.TestMod");
 }
 
-}  // namespace UIStackTest
+}  // namespace StackTests

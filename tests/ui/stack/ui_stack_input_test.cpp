@@ -8,7 +8,7 @@
 #include "engine/ui/event_system.h"
 #include "tests/ui/stack/stack_fixture.h"
 
-namespace UIStackTest {
+namespace StackTests {
 namespace {
 
 int gClicks = 0;
@@ -40,8 +40,8 @@ private:
 };
 
 ENGINE_REFLECT(InputTypes) {
-    Engine::Class<Clicks, Engine::Behaviour>("UIStackTest.Clicks").Field("tag", &Clicks::tag);
-    Engine::Class<Opener, Engine::Behaviour>("UIStackTest.Opener");
+    Engine::Class<Clicks, Engine::Behaviour>("StackTests.Clicks").Field("tag", &Clicks::tag);
+    Engine::Class<Opener, Engine::Behaviour>("StackTests.Opener");
 }
 
 struct InputFixture : StackFixture {
@@ -109,4 +109,4 @@ TEST(UIStackInput, BackdropBlocksFromTheNextFrameThroughTheItemCanvases) {
 }
 
 }  // namespace
-}  // namespace UIStackTest
+}  // namespace StackTests

@@ -9,7 +9,7 @@
 #include "tests/framework/support/scoped_store.h"
 #include "tests/ui/stack/stack_fixture.h"
 
-namespace UIStackTest {
+namespace StackTests {
 namespace {
 
 using Engine::LogLevel;
@@ -300,14 +300,14 @@ TEST(UIStack, CaseTable) {
 }
 
 }  // namespace
-}  // namespace UIStackTest
+}  // namespace StackTests
 
-namespace UIStackTest {
+namespace StackTests {
 namespace {
 
 class Single : public ZUI::SingleUiBehaviour<Single> {};
 ENGINE_REFLECT(SingleType) {
-    Engine::Class<Single, ZUI::UIBehaviour>("UIStackTest.Single");
+    Engine::Class<Single, ZUI::UIBehaviour>("StackTests.Single");
 }
 
 TEST(UIStack, SingleUiBehaviourNamesTheInstanceShownLast) {
@@ -369,4 +369,4 @@ TEST(UIStack, PerItemCanvasesNeedACanvasOnTheStack) {
 }
 
 }  // namespace
-}  // namespace UIStackTest
+}  // namespace StackTests
