@@ -1,5 +1,7 @@
 #include "ui/stack/demo/stack_demo.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/random/random_stream.h"
 #include "engine/core/scene_object.h"
@@ -9,19 +11,25 @@
 #include "engine/ui/text.h"
 #include "json/number_culture.h"
 
-namespace {
+// Buttons in the bottom left corner, clear of the panels, sized to the screen as the canvas
+// is (the reference height is 1920).
+struct DemoButtonArea {
+    float scale = static_cast<float>(Engine::Screen::Height()) / 1920.0f;
+    Engine::GuiStyle style{std::max(12, static_cast<int>(30 * scale + 0.5f)),
+                           Engine::Color::White()};
+    float width = 380 * scale, height = 72 * scale;
 
-// Buttons that read on a phone, in the bottom left corner, clear of the panels.
-const Engine::GuiStyle kButtonStyle{30, Engine::Color::White()};
-constexpr float kButtonWidth = 360, kButtonHeight = 64;
-
-void BeginButtonArea(int buttons) {
-    const float h = buttons * (kButtonHeight + Engine::GuiLayout::kSpacing);
-    Engine::GuiLayout::BeginArea(
-        Engine::Rect(24, static_cast<float>(Engine::Screen::Height()) - h - 24, kButtonWidth, h));
-}
-
-}  // namespace
+    explicit DemoButtonArea(int buttons) {
+        const float h = buttons * (height + Engine::GuiLayout::kSpacing);
+        const float margin = 24 * scale;
+        Engine::GuiLayout::BeginArea(Engine::Rect(
+            margin, static_cast<float>(Engine::Screen::Height()) - h - margin, width, h));
+    }
+    ~DemoButtonArea() { Engine::GuiLayout::EndArea(); }
+    bool Button(std::string_view text) const {
+        return Engine::GuiLayout::Button(text, style, width, height);
+    }
+};
 
 std::string DemoArgText(const std::any& v) {
     const auto& culture = Engine::NumberCulture::Current();
@@ -64,18 +72,15 @@ void UIStackTest::GoMain() {
 }
 
 void UIStackTest::OnGUI() {
-    BeginButtonArea(5);
+    const DemoButtonArea area(5);
     const std::pair<const char*, void (UIStackTest::*)()> buttons[] = {
         {"主界面", &UIStackTest::ShowMain},      {"叠加对话框并传参", &UIStackTest::ShowDialog},
         {"覆盖新界面", &UIStackTest::ShowOther}, {"回到上一层界面", &UIStackTest::GoBack},
         {"回到主界面", &UIStackTest::GoMain},
     };
     for (const auto& [text, action] : buttons) {
-        if (Engine::GuiLayout::Button(text, kButtonStyle, kButtonWidth, kButtonHeight)) {
-            (this->*action)();
-        }
+        if (area.Button(text)) (this->*action)();
     }
-    Engine::GuiLayout::EndArea();
 }
 
 // --- ActivePanelDialog -------------------------------------------------------------------------
@@ -147,11 +152,12 @@ void MsgTest::OnUIDespawn() {
 // --- UIPoolTest --------------------------------------------------------------------------------
 
 void UIPoolTest::LayoutButton(std::string_view text, const std::function<void()>& action) {
-    if (Engine::GuiLayout::Button(text, kButtonStyle, kButtonWidth, kButtonHeight)) action();
+    if (area_ && area_->Button(text)) action();
 }
 
 void UIPoolTest::OnGUI() {
-    BeginButtonArea(3);
+    const DemoButtonArea area(3);
+    area_ = &area;
     LayoutButton("ins", [this] {
         if (ZUI::UIPool* p = pool.Get()) ins = p->Spawn(template1);
     });
@@ -161,7 +167,7 @@ void UIPoolTest::OnGUI() {
     LayoutButton("destroy", [this] {
         if (ZUI::UIPool* p = pool.Get()) p->Despawn(ins.Get(), true);
     });
-    Engine::GuiLayout::EndArea();
+    area_ = nullptr;
 }
 
 ENGINE_REFLECT(StackDemo) {

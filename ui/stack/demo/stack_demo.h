@@ -78,4 +78,7 @@ public:
 
 protected:
     void OnGUI() override;
+
+private:
+    const struct DemoButtonArea* area_ = nullptr;  // during the GUI pass
 };
