@@ -54,6 +54,10 @@ public:
     Material* material();
     /// Gives the renderer its own material (it becomes the shared one as well).
     void SetMaterial(std::shared_ptr<Material> m);
+    /// The first shared material itself, to change in place for every renderer that draws with
+    /// it (a scrolling texture on all users of a material); null without one. Everywhere else
+    /// materials stay read-only.
+    Material* EditSharedMaterial();
 
     /// The sorting layer's place in the project's order.
     int sortingLayerValue() const;

@@ -87,3 +87,6 @@ private:
 };
 
 }  // namespace Engine
+
+// Sprite fields in data also name sprites inside atlases.
+#include "engine/render/sprite_field.h"

@@ -6,6 +6,8 @@
 //   UI.atlas, Art/Textures/UIAtlas.png     the atlas "UI": park skins "Park1".."Park12", shop
 //                                          icons "Car1".."Car12" and "Skin1".."Skin5", and the
 //                                          coin prize "Icon_Main_13"
+//   UIDemo.atlas, Art/Textures/UIDemoAtlas.png  the stack demos' atlas "UIDemo" (panel, button,
+//                                          close button, coin, key)
 //   Art/Parks/Park1.png                    the default park skin as a sprite for scene data
 //   Art/Tutorial/Hand.png, Point.png       the tutorial's pointing hand and target marker
 //   BG/Skin{1..5}.png                      backgrounds
@@ -22,6 +24,7 @@
 #include "tools/art/art_icons.h"
 #include "tools/art/art_models.h"
 #include "tools/art/art_textures.h"
+#include "tools/art/art_ui_demo.h"
 
 namespace Art {
 
@@ -116,7 +119,8 @@ inline constexpr double kSunIntensity = 0.75;
 inline bool IsGenerated(const std::string& file) {
     auto starts = [&](const char* p) { return file.rfind(p, 0) == 0; };
     return starts("Art/") || starts("Prefabs/Cars/") || starts("Prefabs/Board/") || starts("BG/") ||
-           file == "UI.atlas" || (starts("Effect_") && file.find('/') == std::string::npos);
+           file == "UI.atlas" || file == "UIDemo.atlas" ||
+           (starts("Effect_") && file.find('/') == std::string::npos);
 }
 
 /// The names of the car shapes, by index from 1.
@@ -132,6 +136,7 @@ inline std::vector<std::string> CarShapeNames() {
 struct AtlasSprite {
     std::string name;
     Canvas picture;
+    int border = 0;  // for sliced drawing, the same on every side; 0: none
 };
 
 /// The sprites of the atlas "UI", in file order: park skins, car icons, skin swatches and the
@@ -179,6 +184,34 @@ inline AtlasLayout PackShelves(const std::vector<AtlasSprite>& sprites, int maxW
             {topDown[i].first, l.height - topDown[i].second - sprites[i].picture.height()});
     return l;
 }
+
+namespace detail {
+
+/// An atlas description and its texture, the sprites packed on shelves in their order.
+inline void AddAtlas(Collector& out, const std::vector<AtlasSprite>& sprites,
+                     const std::string& file, const std::string& texture, int maxWidth) {
+    const AtlasLayout layout = PackShelves(sprites, maxWidth);
+    Engine::Texture2D tex(layout.width, layout.height);
+    for (int y = 0; y < tex.height(); ++y)
+        for (int x = 0; x < tex.width(); ++x)
+            tex.SetPixel32(x, y, Engine::Color32(255, 255, 255, 0));
+    std::string atlas =
+        "{\"texture\": " + Quote(texture) + ", \"pixelsPerUnit\": 100, \"sprites\": [";
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const auto [x, y] = layout.at[i];
+        sprites[i].picture.CopyTo(tex, x, y);
+        const double b = sprites[i].border;
+        atlas += std::string(i ? "," : "") + "\n  {\"name\": " + Quote(sprites[i].name) +
+                 ", \"rect\": " +
+                 Vec({double(x), double(y), double(sprites[i].picture.width()),
+                      double(sprites[i].picture.height())}) +
+                 (b > 0 ? ", \"border\": " + Vec({b, b, b, b}) : std::string()) + "}";
+    }
+    out.Add(file, atlas + "]}\n");
+    out.Add(texture + ".png", tex.EncodeToPNG());
+}
+
+}  // namespace detail
 
 inline std::vector<GeneratedFile> GenerateAll() {
     detail::Collector out;
@@ -238,26 +271,14 @@ inline std::vector<GeneratedFile> GenerateAll() {
         out.Add(fx.name + ".json", EffectJson(fx));
 
     // The atlas "UI".
+    detail::AddAtlas(out, UiSprites(), "UI.atlas", kAtlasTexture, 1024);
+
+    // The stack demos' atlas "UIDemo".
     {
-        const std::vector<AtlasSprite> sprites = UiSprites();
-        const AtlasLayout layout = PackShelves(sprites);
-        Engine::Texture2D tex(layout.width, layout.height);
-        for (int y = 0; y < tex.height(); ++y)
-            for (int x = 0; x < tex.width(); ++x)
-                tex.SetPixel32(x, y, Engine::Color32(255, 255, 255, 0));
-        std::string atlas =
-            "{\"texture\": " + Quote(kAtlasTexture) + ", \"pixelsPerUnit\": 100, \"sprites\": [";
-        for (size_t i = 0; i < sprites.size(); ++i) {
-            const auto [x, y] = layout.at[i];
-            sprites[i].picture.CopyTo(tex, x, y);
-            atlas += std::string(i ? "," : "") + "\n  {\"name\": " + Quote(sprites[i].name) +
-                     ", \"rect\": " +
-                     Vec({double(x), double(y), double(sprites[i].picture.width()),
-                          double(sprites[i].picture.height())}) +
-                     "}";
-        }
-        out.Add("UI.atlas", atlas + "]}\n");
-        out.Add(std::string(kAtlasTexture) + ".png", tex.EncodeToPNG());
+        std::vector<AtlasSprite> demo;
+        for (DemoSprite& d : UiDemoSprites())
+            demo.push_back({d.name, std::move(d.picture), d.border});
+        detail::AddAtlas(out, demo, "UIDemo.atlas", kUiDemoAtlasTexture, 512);
     }
 
     // The first park skin once more as a picture of its own: scene data can name a whole

@@ -5,9 +5,6 @@
 // Without a display the test runs itself again under `xvfb-run`; leak checking is off in that
 // child, since the GL driver keeps allocations until exit.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -31,37 +28,12 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_module.h"
 #include "tests/engine/ui/gl/gl_window.h"
-
-extern char** environ;
+#include "tests/engine/ui/gl/xvfb_child.h"
 
 namespace Engine::UI {
 namespace {
 
 constexpr const char* kChild = "PARKING_UI_GL_CHILD";
-
-int RunUnderXvfb() {
-    char self[4096] = {};
-    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
-    std::vector<std::string> args = {
-        "xvfb-run", "-a", "-s", "-screen 0 640x1024x24", self, "--gtest_filter=UIGlTest.*"};
-    std::vector<std::string> env = {std::string(kChild) + "=1", "ASAN_OPTIONS=detect_leaks=0"};
-    for (char** e = environ; *e; ++e) {
-        const std::string kv = *e;
-        if (kv.rfind("ASAN_OPTIONS=", 0) != 0 && kv.rfind(kChild, 0) != 0) env.push_back(kv);
-    }
-    std::vector<char*> argv, envp;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    for (auto& e : env)
-        envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xvfb-run", nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 RectTransform& Rect(const std::string& name, Transform& parent, Vector2 at, Vector2 size) {
     RectTransform& rt = *SceneObject::Create(name, parent, true)->rectTransform();
@@ -91,7 +63,8 @@ Text* Label(const std::string& name, Transform& parent, Vector2 at, Vector2 size
 TEST(UIGlTest, ChineseTextOnACameraCanvas) {
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
         ASSERT_EQ(std::getenv(kChild), nullptr) << "xvfb-run gave no display";
-        ASSERT_EQ(RunUnderXvfb(), 0) << "the UI GL test failed under xvfb-run";
+        ASSERT_EQ(Testing::RunUnderXvfb(kChild, "UIGlTest.*"), 0)
+            << "the UI GL test failed under xvfb-run";
         return;
     }
     if (!InstallDefaultFonts()) GTEST_SKIP() << "the CJK font is not installed";
