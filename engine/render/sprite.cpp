@@ -72,7 +72,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(
     } catch (const std::exception& e) {
         throw std::invalid_argument("atlas " + name + ": " + e.what());
     }
-    if (doc->Type() != JType::Object)
+    // Empty or blank text parses to nothing: as much "not an object" as any other text.
+    if (!doc || doc->Type() != JType::Object)
         throw std::invalid_argument("atlas " + name + ": not an object");
     const std::string texPath = (*doc)["texture"]->OptString();
     auto texture = loadTexture(texPath);

@@ -95,6 +95,20 @@ TEST(RenderLoadersTest, PngBytesLoadAsTexturesOrSpritesAndMaterialsFromTheirFile
     EXPECT_THROW(
         loaders.Load({"Bad", "Materials/Bad", "mat", "{\"color\": 3}"}, AssetTypeOf<Material>()),
         std::invalid_argument);
+    // Text that parses to nothing (empty, blank, a bare number) is no object either: the
+    // loader's error naming the asset, never a crash.
+    for (const char* extension : {"mat", "mesh", "atlas"}) {
+        for (const char* text : {"", " \n\t", "123"}) {
+            try {
+                loaders.Load({"Empty", "Patch/Empty", extension, text}, AssetTypeOf<Asset>());
+                ADD_FAILURE() << extension << " '" << text << "' loaded";
+            } catch (const std::invalid_argument& e) {
+                EXPECT_NE(std::string(e.what()).find("Patch/Empty: not an object"),
+                          std::string::npos)
+                    << e.what();
+            }
+        }
+    }
 }
 
 }  // namespace

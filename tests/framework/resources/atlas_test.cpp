@@ -100,7 +100,7 @@ TEST_F(AtlasLoadTest, AtlasDescriptionLoadsAsAnAtlasInFileOrder) {
     EXPECT_NE(UResources::Load<Engine::SpriteAtlas>("UI"), nullptr);
 }
 
-TEST_F(AtlasLoadTest, PatchedAtlasWinsAndABrokenOneGivesNothing) {
+TEST_F(AtlasLoadTest, PatchedAtlasWinsAndABrokenOneGivesTheBuiltInOne) {
     WritePatch(
         R"({"texture": "Atlases/UITex", "sprites": [{"name": "Coin", "rect": [4, 4, 2, 2]}]})");
     const auto patched = UResources::Load<Atlas>("UI");
@@ -111,6 +111,8 @@ TEST_F(AtlasLoadTest, PatchedAtlasWinsAndABrokenOneGivesNothing) {
 
     WritePatch(R"({"texture": "Atlases/UITex", "sprites": [{"name": "Coin"}]})");
     Engine::Log::Capture log;
-    EXPECT_EQ(UResources::Load<Atlas>("UI"), nullptr);
+    const auto builtIn = UResources::Load<Atlas>("UI");
+    ASSERT_NE(builtIn, nullptr);
+    EXPECT_EQ(builtIn->SpriteNames.size(), 3u);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "no rect"));
 }
