@@ -86,6 +86,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(
     for (int i = 0; i < sprites->Count(); ++i) {
         auto entry = (*sprites)[i];
         const std::string where = "atlas " + name + " sprite " + std::to_string(i);
+        if (entry->Type() != JType::Object) throw std::invalid_argument(where + ": not an object");
         const std::string spriteName = (*entry)["name"]->OptString();
         if (spriteName.empty()) throw std::invalid_argument(where + ": no name");
         auto r = Numbers((*entry)["rect"], 4, where + " rect");

@@ -51,6 +51,7 @@ TEST(SpriteAtlasTest, ReadsNamedSpritesAndNamesWhatIsWrong) {
         {"[", "atlas UI"},
         {R"({"texture": "Nope", "sprites": []})", "no texture"},
         {R"({"texture": "UI/UIAtlas", "sprites": {}})", "not a list"},
+        {R"({"texture": "UI/UIAtlas", "sprites": [50, 578, 14, 19]})", "sprite 0: not an object"},
         {R"({"texture": "UI/UIAtlas", "sprites": [{"rect": [0, 0, 1, 1]}]})", "no name"},
         {R"({"texture": "UI/UIAtlas", "sprites": [{"name": "a", "rect": [0, 0, 1]}]})", "rect"},
         {R"({"texture": "UI/UIAtlas", "sprites": [{"name": "a", "rect": [250, 0, 10, 10]}]})",
