@@ -9,7 +9,9 @@
 // --screenshot renders --frames frames (1 by default) in the window and saves the last one as a
 // PNG. On the board: draw roads with the mouse, U undoes, Enter goes on after a win.
 // --record-solution (for level authors) prints, on every win, the roads drawn as the "solution"
-// of the level's source file levels/<N>.json.
+// of the level's source file levels/<N>.json. A second copy of the game on the same data folder
+// logs "another copy of the game is using <folder>": the window quits, a headless run goes on
+// without saving.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -142,6 +144,9 @@ void RecordSolutions() {
 
 int Run(const Options& options) {
     using namespace Engine;
+    // Two copies on one data folder would drop each other's saves. The second one logs it; the
+    // window quits (there is no screen to say it on), a headless run goes on without saving.
+    if (!Platform::Start() && !options.headless) return 1;
     ApplicationOptions appOptions;
     appOptions.projectSettingsPath = (DataPaths::AssetsPath() / "ProjectSettings.json").string();
     Application app(nullptr, appOptions);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/net/loggable_url.h"
 #include "engine/platform/file_system.h"
 
 namespace Engine {
@@ -263,7 +264,7 @@ NativeValue DesktopNativeSide::Operation(const std::string& method, const Native
         if (openUrl_) {
             openUrl_(url);
         } else {
-            Log::Info("openWebView: " + url.substr(0, url.find_first_of("?#")));
+            Log::Info("openWebView: " + LoggableUrl(url));
         }
         return {};
     }

@@ -21,6 +21,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/net/loggable_url.h"
+
 namespace Engine {
 
 namespace net = boost::asio;
@@ -40,7 +42,8 @@ struct Address {
 };
 
 [[noreturn]] void BadAddress(const std::string& url, const char* why) {
-    throw std::invalid_argument("bad WebSocket address (" + std::string(why) + "): " + url);
+    throw std::invalid_argument("bad WebSocket address (" + std::string(why) +
+                                "): " + LoggableUrl(url));
 }
 
 // ws-URI = "ws:" "//" host [ ":" port ] path [ "?" query ]; no user part, no spaces or controls
@@ -415,7 +418,8 @@ void WebSocket::Connect() {
     std::lock_guard lock(impl_->threadMutex);
     State expected = State::Idle;
     if (!impl_->state.compare_exchange_strong(expected, State::Connecting)) {
-        throw std::logic_error("a WebSocket connects once; make a new one to reconnect: " + url_);
+        throw std::logic_error("a WebSocket connects once; make a new one to reconnect: " +
+                               LoggableUrl(url_));
     }
     Impl* impl = impl_.get();
     net::post(impl->ioc, [impl] { impl->Start(); });

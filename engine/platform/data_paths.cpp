@@ -1,8 +1,11 @@
 #include "engine/platform/data_paths.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/core/log.h"
 #include "engine/platform/file_system.h"
 
 namespace Engine::DataPaths {
@@ -17,6 +20,11 @@ fs::path assetsPath;
 
 void UseDataPath(fs::path path) {
     FileSystem::CreateDirectories(path);
+    // The player may have chosen a shared folder: said, not changed.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        Log::Warning("the data folder " + path.string() +
+                     " can be written by other users, who could change the game's files");
     FileSystem::SetStagingDirectory(path / ".staging");
     dataPath = std::move(path);
 }

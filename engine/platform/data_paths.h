@@ -3,7 +3,8 @@
 // Persistent data: $XDG_DATA_HOME/<application id>/ (XDG_DATA_HOME defaulting to
 // ~/.local/share); the environment variable PARKING_DATA_DIR or SetPersistentDataPath (the
 // command-line option, and every test with a fresh temporary folder) moves it. Its hidden
-// ".staging" folder holds the temporary files of atomic replaces.
+// ".staging" folder holds the temporary files of atomic replaces. Folders the game makes are
+// 0700; a data folder that other users can write to is kept (the player chose it) with a warning.
 //
 // Assets: the build's assets/ folder (PARKING_ASSETS_DIR or SetAssetsPath moves it), with the
 // built-in store under Resources/ and the read-only streaming assets under StreamingAssets/.

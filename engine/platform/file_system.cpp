@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
+#include <limits>
 #include <mutex>
+#include <sstream>
 
 namespace Engine {
 
@@ -208,8 +212,19 @@ void AtomicReplace(const fs::path& path, const std::vector<std::uint8_t>& bytes,
 
 void CreateDirectories(const fs::path& path) {
     std::error_code ec;
-    fs::create_directories(path, ec);
-    if (ec) Fail("cannot create folder", path, ec.value());
+    if (fs::is_directory(path, ec)) return;
+    // Each folder made here is the player's alone: 0700, set after mkdir so that no umask
+    // narrows or widens it.
+    fs::path partial;
+    for (const fs::path& part : path) {
+        partial /= part;
+        if (part.empty() || part == "/" || part == "." || part == "..") continue;
+        if (::mkdir(partial.c_str(), 0700) == 0) {
+            if (::chmod(partial.c_str(), 0700) != 0) Fail("cannot set the mode of", partial, errno);
+        } else if (errno != EEXIST) {
+            Fail("cannot create folder", partial, errno);
+        }
+    }
     if (!fs::is_directory(path, ec)) Fail("not a folder", path, ENOTDIR);
 }
 
@@ -230,6 +245,85 @@ std::vector<fs::path> ListFiles(const fs::path& directory) {
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+}  // namespace FileSystem
+
+namespace {
+
+// The pid in a staging file's name ("prefs.json.<pid>.<n>.tmp"), or 0.
+pid_t StagingOwner(const std::string& name) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.size() <= kSuffix.size() || name.compare(name.size() - 4, 4, kSuffix) != 0) return 0;
+    const std::string stem = name.substr(0, name.size() - kSuffix.size());
+    const std::size_t counterDot = stem.rfind('.');
+    if (counterDot == std::string::npos || counterDot == 0) return 0;
+    const std::size_t pidDot = stem.rfind('.', counterDot - 1);
+    if (pidDot == std::string::npos) return 0;
+    const std::string counter = stem.substr(counterDot + 1);
+    const std::string pid = stem.substr(pidDot + 1, counterDot - pidDot - 1);
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 10 &&
+               std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(counter) || !digits(pid)) return 0;
+    const long value = std::stol(pid);
+    return value > 0 && value <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(value) : 0;
+}
+
+bool ProcessRuns(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+namespace FileSystem {
+
+std::chrono::system_clock::time_point ProcessStartTime() {
+    // /proc/self/stat: field 22 is the start in clock ticks after boot; /proc/stat's btime is the
+    // boot in seconds since the epoch.
+    const auto now = std::chrono::system_clock::now();
+    try {
+        const std::string stat = ReadAllText("/proc/self/stat");
+        const std::size_t paren = stat.rfind(')');  // the command name may hold spaces
+        if (paren == std::string::npos) return now;
+        std::istringstream fields(stat.substr(paren + 2));
+        std::string field;
+        for (int i = 3; i <= 22 && (fields >> field); ++i) {
+        }
+        const unsigned long long ticks = std::stoull(field);
+        const std::string boot = ReadAllText("/proc/stat");
+        const std::size_t at = boot.find("\nbtime ");
+        if (at == std::string::npos) return now;
+        const long long btime = std::stoll(boot.substr(at + 7));
+        const long hz = ::sysconf(_SC_CLK_TCK);
+        if (hz <= 0) return now;
+        return std::chrono::system_clock::time_point(std::chrono::seconds(btime)) +
+               std::chrono::milliseconds(static_cast<long long>(ticks * 1000 / hz));
+    } catch (const std::exception&) {
+        return now;
+    }
+}
+
+std::size_t RemoveStaleStagingFiles(const fs::path& directory) {
+    std::error_code ec;
+    if (!fs::is_directory(directory, ec)) return 0;
+    const auto started = ProcessStartTime();
+    std::size_t removed = 0;
+    for (const fs::path& file : ListFiles(directory)) {
+        const pid_t owner = StagingOwner(file.filename().string());
+        if (owner == 0 || owner == ::getpid() || ProcessRuns(owner)) continue;
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) != 0) continue;
+        const auto written = std::chrono::system_clock::time_point(
+            std::chrono::seconds(st.st_mtim.tv_sec) +
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+        // Newer than this process: perhaps a copy that started after us; not ours to judge.
+        if (written >= started) continue;
+        if (::unlink(file.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace FileSystem

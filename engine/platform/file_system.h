@@ -9,6 +9,8 @@
 // Failures of the file system raise Engine::FileError carrying the path and the system's reason.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -79,7 +81,8 @@ void AtomicReplace(const std::filesystem::path& path, const std::vector<std::uin
 const std::filesystem::path& StagingDirectory();
 void SetStagingDirectory(std::filesystem::path directory);
 
-/// mkdir -p; an existing folder is fine, an existing file in the way raises FileError.
+/// mkdir -p; an existing folder is fine, an existing file in the way raises FileError. Every
+/// folder it makes is 0700 whatever the umask: what the game keeps is the player's alone.
 void CreateDirectories(const std::filesystem::path& path);
 
 /// Removes a file or a link (never what a link points to). False when nothing was there; a folder
@@ -89,6 +92,14 @@ bool DeleteFile(const std::filesystem::path& path);
 /// The regular files directly inside a folder (no folders, no links, nothing below), sorted by
 /// name. A missing folder raises FileError.
 std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& directory);
+
+/// When this process started (now, where the system does not say).
+std::chrono::system_clock::time_point ProcessStartTime();
+
+/// Removes the temporary files of atomic replaces that a killed process left in a staging folder:
+/// those whose name holds the pid of no running process and that are older than this process.
+/// Returns how many went.
+std::size_t RemoveStaleStagingFiles(const std::filesystem::path& directory);
 
 }  // namespace FileSystem
 }  // namespace Engine

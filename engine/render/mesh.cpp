@@ -242,7 +242,8 @@ std::shared_ptr<Mesh> Mesh::FromJson(std::string_view text, const std::string& n
     } catch (const std::exception& e) {
         throw std::invalid_argument(what + ": " + e.what());
     }
-    if (doc->Type() != JType::Object) throw std::invalid_argument(what + ": not an object");
+    // Empty or blank text parses to nothing: as much "not an object" as any other text.
+    if (!doc || doc->Type() != JType::Object) throw std::invalid_argument(what + ": not an object");
     auto mesh = std::make_shared<Mesh>();
     try {
         std::vector<Vector3> verts;

@@ -45,7 +45,8 @@ std::shared_ptr<Material> MaterialFromJson(std::string_view text, const std::str
     } catch (const std::exception& e) {
         throw std::invalid_argument("material " + name + ": " + e.what());
     }
-    if (doc->Type() != JType::Object)
+    // Empty or blank text parses to nothing: as much "not an object" as any other text.
+    if (!doc || doc->Type() != JType::Object)
         throw std::invalid_argument("material " + name + ": not an object");
     auto m = std::make_shared<Material>(Shader::Find((*doc)["shader"]->OptString()));
     m->SetColor(ColorFrom((*doc)["color"], Color::White(), "material " + name + " color"));

@@ -78,7 +78,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(
     } catch (const std::exception& e) {
         throw std::invalid_argument("atlas " + name + ": " + e.what());
     }
-    if (doc->Type() != JType::Object)
+    // Empty or blank text parses to nothing: as much "not an object" as any other text.
+    if (!doc || doc->Type() != JType::Object)
         throw std::invalid_argument("atlas " + name + ": not an object");
     const std::string texPath = (*doc)["texture"]->OptString();
     auto texture = loadTexture(texPath);
@@ -91,6 +92,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(
     for (int i = 0; i < sprites->Count(); ++i) {
         auto entry = (*sprites)[i];
         const std::string where = "atlas " + name + " sprite " + std::to_string(i);
+        if (entry->Type() != JType::Object) throw std::invalid_argument(where + ": not an object");
         const std::string spriteName = (*entry)["name"]->OptString();
         if (spriteName.empty()) throw std::invalid_argument(where + ": no name");
         auto r = Numbers((*entry)["rect"], 4, where + " rect");

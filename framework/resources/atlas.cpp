@@ -42,7 +42,9 @@ std::shared_ptr<Atlas> Atlas::FromJson(std::string_view text, const std::string&
             Engine::ResolveAsset(path, Engine::AssetTypeOf<Engine::Texture2D>()));
     });
     auto atlas = std::make_shared<Atlas>();
-    const auto sprites = (*ZPlugin::Data::Json::JToken::Parse(text))["sprites"];
+    const auto doc = ZPlugin::Data::Json::JToken::Parse(text);
+    if (!doc) throw std::invalid_argument("atlas " + name + ": not an object");
+    const auto sprites = (*doc)["sprites"];
     for (int i = 0; i < sprites->Count(); ++i) {
         std::string spriteName = (*(*sprites)[i])["name"]->OptString();
         atlas->Sprites.push_back(spriteAtlas->SpriteAt(i));  // by position: repeats stay apart

@@ -1,5 +1,7 @@
 #include "framework/resources/res_manager.h"
 
+#include <set>
+
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -9,6 +11,7 @@
 #include "engine/platform/data_paths.h"
 #include "engine/platform/file_request.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/load_queue.h"
 #include "engine/scene/scene_manager.h"
 
 namespace ZPlugin::Update {
@@ -55,6 +58,7 @@ struct ResManager::AssetLoad {
     const Engine::AssetType* type = nullptr;
     std::uint64_t generation = 0;
     bool fromBundle = false;
+    std::string fileName;  // the patch file it is read from, when fromBundle
     std::vector<AssetCallback> callbacks;
 };
 
@@ -70,6 +74,8 @@ struct ResManager::State {
     std::map<std::string, std::shared_ptr<Engine::AssetBundle>, std::less<>> CachedSceneBundles;
     std::map<std::string, std::shared_ptr<AssetLoad>, std::less<>> AsyncLoadingQueue;
     std::map<std::string, std::shared_ptr<SceneLoad>, std::less<>> AsyncLoadingSceneQueue;
+    // Patch files (with the type asked for) that failed to load in this scan.
+    std::set<std::pair<std::string, const Engine::AssetType*>> FailedPatches;
     // Bumped by every rescan: a load started before it must not fill the new caches.
     std::uint64_t generation = 0;
 };
@@ -131,6 +137,7 @@ void ResManager::ReadDownloadDir() {
     s.CachedSceneBundles.clear();
     s.AsyncLoadingQueue.clear();
     s.AsyncLoadingSceneQueue.clear();
+    s.FailedPatches.clear();
     ++s.generation;
     const std::filesystem::path dir = FullDownloadDir();
     try {
@@ -146,25 +153,55 @@ void ResManager::ReadDownloadDir() {
     }
 }
 
+namespace {
+
+std::string NoAssetReason(std::string_view path, const Engine::AssetType& type) {
+    return "it holds no " + std::string(type.Name()) + " \"" + std::string(LastPart(path)) + "\"";
+}
+
+}  // namespace
+
+bool ResManager::PatchFailed(const State& s, const std::string& fileName,
+                             const Engine::AssetType& type) {
+    return s.FailedPatches.contains({fileName, &type});
+}
+
+void ResManager::ReportFailedPatch(State& s, std::string_view path, const Engine::AssetType& type,
+                                   const std::string& fileName, const std::string& why) {
+    // Remembered until the next rescan: the updater rescans after replacing a file, and until then
+    // the same file would fail the same way at every load.
+    s.FailedPatches.insert({fileName, &type});
+    const bool builtIn = BuiltIn().Contains(path);
+    Engine::Log::Warning("ResManager: cannot load \"" + std::string(path) + "\" from " + fileName +
+                         ": " + why +
+                         (builtIn ? "; the built-in asset is used" : "; nothing is loaded"));
+}
+
 std::shared_ptr<const Engine::Asset> ResManager::Load(std::string_view path,
                                                       const Engine::AssetType& type) {
     State& s = *state_;
     if (auto it = s.CachedObjects.find(path); it != s.CachedObjects.end()) return it->second;
     const auto file = s.DownloadedFiles.find(DownloadName(path));
-    if (file == s.DownloadedFiles.end()) return BuiltIn().Load(path, type);
+    if (file == s.DownloadedFiles.end() || PatchFailed(s, file->first, type))
+        return BuiltIn().Load(path, type);
     std::shared_ptr<const Engine::Asset> asset;
+    std::string why;
     try {
         const std::string bytes = Engine::FileSystem::ReadAllText(file->second);
         const auto bundle = Engine::AssetBundle::LoadFromMemory(bytes);
         asset = bundle->LoadAsset(LastPart(path), type);
         bundle->Unload();
+        if (!asset) why = NoAssetReason(path, type);
     } catch (const std::exception& e) {
-        // A damaged patch gives nothing; the updater replaces it on its next check.
-        Engine::Log::Warning("ResManager: cannot load \"" + std::string(path) + "\" from " +
-                             file->first + ": " + e.what());
-        return nullptr;
+        why = e.what();
     }
-    if (asset) s.CachedObjects.emplace(std::string(path), asset);
+    if (!asset) {
+        // A damaged patch gives nothing of its own: the game goes on with what it shipped, and
+        // the updater replaces the file on its next check.
+        ReportFailedPatch(s, path, type, file->first, why);
+        return BuiltIn().Load(path, type);
+    }
+    s.CachedObjects.emplace(std::string(path), asset);
     return asset;
 }
 
@@ -189,36 +226,64 @@ void ResManager::LoadAsync(std::string_view path, const Engine::AssetType& type,
     // The loads may outlive this object: they hold its state weakly.
     std::weak_ptr<State> weak = state_;
     const auto file = s.DownloadedFiles.find(DownloadName(path));
-    if (file == s.DownloadedFiles.end()) {
-        BuiltIn().LoadAsync(path, type, [weak, load](std::shared_ptr<const Engine::Asset> asset) {
-            FinishAssetLoad(weak.lock().get(), load, std::move(asset));
-        });
+    if (file == s.DownloadedFiles.end() || PatchFailed(s, file->first, type)) {
+        LoadBuiltInAsync(weak, load);
         return;
     }
     load->fromBundle = true;
+    load->fileName = file->first;
     std::string bytes;
     try {
         bytes = Engine::FileSystem::ReadAllText(file->second);
     } catch (const std::exception& e) {
-        Engine::Log::Warning("ResManager: cannot read " + file->first + ": " + e.what());
-        FinishAssetLoad(weak.lock().get(), load, nullptr);
+        FallBackAsync(weak, load, e.what());
         return;
     }
+    // The bundle opens at the next poll and the asset is read at the one after, as the
+    // engine's own asynchronous bundle loads do.
     Engine::AssetBundle::LoadFromMemoryAsync(
         std::move(bytes), [weak, load](std::shared_ptr<Engine::AssetBundle> bundle) {
             if (!bundle) {
-                Engine::Log::Warning("ResManager: the patch for \"" + load->path +
-                                     "\" is not a valid bundle");
-                FinishAssetLoad(weak.lock().get(), load, nullptr);
+                FallBackAsync(weak, load, "not a valid bundle");
                 return;
             }
-            bundle->LoadAssetAsync(
-                LastPart(load->path), *load->type,
-                [weak, load, bundle](std::shared_ptr<const Engine::Asset> asset) {
-                    bundle->Unload();
-                    FinishAssetLoad(weak.lock().get(), load, std::move(asset));
-                });
+            Engine::LoadQueue::Main().Enqueue([weak, load, bundle] {
+                std::shared_ptr<const Engine::Asset> asset;
+                std::string why;
+                try {
+                    asset = bundle->LoadAsset(LastPart(load->path), *load->type);
+                    if (!asset) why = NoAssetReason(load->path, *load->type);
+                } catch (const std::exception& e) {
+                    why = e.what();
+                }
+                bundle->Unload();
+                if (!asset) {
+                    FallBackAsync(weak, load, why);
+                    return;
+                }
+                FinishAssetLoad(weak.lock().get(), load, std::move(asset));
+            });
         });
+}
+
+void ResManager::LoadBuiltInAsync(const std::weak_ptr<State>& weak,
+                                  const std::shared_ptr<AssetLoad>& load) {
+    load->fromBundle = false;  // built-in results are never cached here
+    BuiltIn().LoadAsync(load->path, *load->type,
+                        [weak, load](std::shared_ptr<const Engine::Asset> asset) {
+                            FinishAssetLoad(weak.lock().get(), load, std::move(asset));
+                        });
+}
+
+void ResManager::FallBackAsync(const std::weak_ptr<State>& weak,
+                               const std::shared_ptr<AssetLoad>& load, const std::string& why) {
+    if (const std::shared_ptr<State> s = weak.lock(); s && s->generation == load->generation) {
+        ReportFailedPatch(*s, load->path, *load->type, load->fileName, why);
+    } else {
+        Engine::Log::Warning("ResManager: cannot load \"" + load->path + "\" from " +
+                             load->fileName + ": " + why);
+    }
+    LoadBuiltInAsync(weak, load);
 }
 
 void ResManager::FinishAssetLoad(State* s, const std::shared_ptr<AssetLoad>& load,

@@ -1,10 +1,11 @@
 // The asset loader under UResources: files downloaded by the patch updater
 // override the built-in store. A downloaded file named after an asset path
 // ("UI/Shop" -> "UI_!_Shop", the download folder is flat) is a bundle that
-// holds that asset; once such a file exists there is no fall-back to the
-// built-in asset. Assets taken from bundles are cached by path until the
-// next scene load (plus one frame); built-in results are never cached here.
-// Concurrent async loads of one path are merged into one. Main thread only.
+// holds that asset. A patch that cannot give its asset (not a bundle, no such
+// asset, content its loader refuses) logs a warning and the built-in asset of
+// that name is used, so a damaged download never stops the game. Assets taken from bundles are
+// cached by path until the next scene load (plus one frame); built-in results are never cached
+// here. Concurrent async loads of one path are merged into one. Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -57,8 +58,8 @@ public:
     /// (creating it when missing). The updater calls it after changing files.
     void ReadDownloadDir();
 
-    /// The asset at `path` of `type`: cached, else from the downloaded file
-    /// (nothing when the file is not a bundle holding it), else built-in.
+    /// The asset at `path` of `type`: cached, else from the downloaded file,
+    /// else (no such file, or one that cannot give the asset) built-in.
     std::shared_ptr<const Engine::Asset> Load(std::string_view path, const Engine::AssetType& type);
     /// The same, completed on the load queue; requests for one path merge.
     void LoadAsync(std::string_view path, const Engine::AssetType& type, AssetCallback onDone);
@@ -113,6 +114,14 @@ private:
     static bool CanLoadScene(const State& s, std::string_view name);
     static void FinishAssetLoad(State* s, const std::shared_ptr<AssetLoad>& load,
                                 std::shared_ptr<const Engine::Asset> asset);
+    static bool PatchFailed(const State& s, const std::string& fileName,
+                            const Engine::AssetType& type);
+    static void ReportFailedPatch(State& s, std::string_view path, const Engine::AssetType& type,
+                                  const std::string& fileName, const std::string& why);
+    static void LoadBuiltInAsync(const std::weak_ptr<State>& weak,
+                                 const std::shared_ptr<AssetLoad>& load);
+    static void FallBackAsync(const std::weak_ptr<State>& weak,
+                              const std::shared_ptr<AssetLoad>& load, const std::string& why);
     Engine::Routine ClearCachesNextFrame();
 
     std::shared_ptr<State> state_;

@@ -457,6 +457,7 @@ TEST(LevelSources, TheSceneCheckFlagsPropsWithoutAWorkingMountPoint) {
          with(R"("mountEffect": {"ref": 1001})", R"("mountEffect": {"path": "."})"),
          "Coin1: its effects play under the prop itself"},
         {"not JSON", "{", "not valid JSON"},
+        {"blank text", " \n", "the scene must be a JSON object"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(HasProblem(LevelTool::CheckScene(c.scene), c.problem)) << c.what;

@@ -650,7 +650,7 @@ struct Models {
         } catch (const Json::JsonException& e) {
             throw TemplateError("board piece \"" + piece + "\" is not valid JSON: " + e.what());
         }
-        if (!doc->IsObject() || !(*doc)["root"]->IsObject())
+        if (!doc || !doc->IsObject() || !(*doc)["root"]->IsObject())
             throw TemplateError("board piece \"" + piece + "\" has no \"root\" object");
         const Json::JTokenPtr root = (*doc)["root"];
         RemapIds(root, kTemplateIdBase + kTemplateIdBlock * copies++, piece);
@@ -1269,7 +1269,7 @@ inline std::vector<std::string> CheckScene(const std::string& sceneText) {
             walk((*o)["children"], index);
         }
     };
-    if (!doc->IsObject()) return {"the scene must be a JSON object"};
+    if (!doc || !doc->IsObject()) return {"the scene must be a JSON object"};
     walk((*doc)["objects"], -1);
 
     auto ref = [](const Json::JTokenPtr& fields, const char* name, std::int64_t& id) {

@@ -193,12 +193,15 @@ TEST(DesktopNativeSide, SystemOperations) {
     b.Op("quit");
     EXPECT_EQ(quits, 1);
 
-    {
+    // The user part, the path and the query may each carry a token: only the scheme, host and
+    // port are logged.
+    for (const char* url :
+         {"https://x.test/user/my.html?data={\"token\":\"SENTINEL\"}",
+          "https://me:SENTINEL@x.test:8443/a", "https://x.test/SENTINEL/b#SENTINEL"}) {
         Log::Capture log;
-        b.Op("openWebView",
-             {std::string("https://x.test/user/my.html?data={\"token\":\"SENTINEL\"}")});
-        EXPECT_TRUE(log.Contains(LogLevel::Info, "https://x.test/user/my.html"));
-        EXPECT_FALSE(log.AnyContains("SENTINEL")) << "the query may carry a token";
+        b.Op("openWebView", {std::string(url)});
+        EXPECT_TRUE(log.Contains(LogLevel::Info, "openWebView: https://x.test")) << url;
+        EXPECT_FALSE(log.AnyContains("SENTINEL")) << url;
     }
     std::vector<std::string> opened;
     b.side.SetOpenUrlHandler([&](const std::string& url) { opened.push_back(url); });

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "tests/engine/net/loopback_http_server.h"
 #include "tests/services/peer_process.h"
 
@@ -286,6 +287,49 @@ TEST(WebSocket, AMessageOverTheLimitEndsTheConnection) {
     std::vector<std::string> lines = events.Lines();
     EXPECT_EQ(lines, (std::vector<std::string>{"open", "msg:" + std::string(1024, 'a'), "error",
                                                "close:1006:"}));
+}
+
+// Addresses may carry a token in the user part, the path or the query: error texts, error events
+// and log lines name the scheme, host and port only.
+TEST(WebSocket, ErrorsNameTheAddressWithoutItsSecrets) {
+    Log::Capture log;
+    for (const char* url : {"ws://me:SENTINEL@host/x", "ws://host:0/SENTINEL?t=SENTINEL",
+                            "ws://host/SENTINEL?t=SENTINEL two", "http://host/SENTINEL?SENTINEL"}) {
+        try {
+            WebSocket refused{url};
+            ADD_FAILURE() << url;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()).find("SENTINEL"), std::string::npos) << e.what();
+        }
+    }
+    int closedPort;
+    {
+        Peer gone;
+        closedPort = gone.Port();
+    }
+    const std::string host = "ws://127.0.0.1:" + std::to_string(closedPort);
+    WebSocket socket(host + "/SENTINEL?token=SENTINEL");
+    Recorder events;
+    events.Attach(socket);
+    std::mutex mutex;
+    std::string error;
+    socket.OnError([&](const std::string& text) {
+        std::lock_guard lock(mutex);
+        error += text;
+    });
+    socket.Connect();
+    try {
+        socket.Connect();
+        ADD_FAILURE() << "a second Connect";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find(host), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("SENTINEL"), std::string::npos) << e.what();
+    }
+    ASSERT_TRUE(events.WaitFor("close:1006:"));
+    std::lock_guard lock(mutex);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find("SENTINEL"), std::string::npos) << error;
+    EXPECT_FALSE(log.AnyContains("SENTINEL"));
 }
 
 TEST(WebSocket, RefusesAddressesItCannotSpeak) {

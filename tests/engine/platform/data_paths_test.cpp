@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/platform/file_system.h"
 #include "tests/engine/platform/temp_folder.h"
 
@@ -34,6 +35,22 @@ TEST(DataPaths, MovingTheDataFolderMovesTheStagingFolderWithIt) {
     EXPECT_EQ(DataPaths::PersistentDataPath(), tmp / "data");
     EXPECT_TRUE(Engine::FileSystem::IsDirectory(tmp / "data"));
     EXPECT_EQ(Engine::FileSystem::StagingDirectory(), tmp / "data" / ".staging");
+    Engine::FileSystem::SetStagingDirectory({});
+}
+
+// The player may have chosen a shared folder: it is kept as it is, with a warning.
+TEST(DataPaths, AFolderOthersCanWriteToIsKeptWithAWarning) {
+    PlatformTest::TempFolder tmp;
+    for (const auto mode :
+         {fs::perms::owner_all, fs::perms::all, fs::perms::owner_all | fs::perms::group_write}) {
+        Engine::FileSystem::CreateDirectories(tmp / "shared");
+        fs::permissions(tmp / "shared", mode);
+        Engine::Log::Capture log;
+        DataPaths::SetPersistentDataPath(tmp / "shared");
+        EXPECT_EQ(log.Contains(Engine::LogLevel::Warning, "can be written by other users"),
+                  mode != fs::perms::owner_all);
+        EXPECT_EQ(fs::status(tmp / "shared").permissions(), mode);
+    }
     Engine::FileSystem::SetStagingDirectory({});
 }
 

@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include "tests/engine/platform/temp_folder.h"
 
@@ -123,6 +126,62 @@ TEST_F(FileSystemTest, CreateDirectoriesIsIdempotentAndRefusesAFileInTheWay) {
     FileSystem::WriteAllText(served / "f", "");
     EXPECT_THROW(FileSystem::CreateDirectories(served / "f"), FileError);
     EXPECT_THROW(FileSystem::CreateDirectories(served / "f" / "g"), FileError);
+}
+
+// Another local user must not be able to rename over the player's files or plant a patch.
+TEST_F(FileSystemTest, FoldersMadeArePrivateWhateverTheUmask) {
+    for (const mode_t mask : {0000, 0022, 0077, 0277}) {
+        SCOPED_TRACE(mask);
+        const mode_t old = ::umask(mask);
+        const fs::path top = tmp / ("data" + std::to_string(mask));
+        FileSystem::CreateDirectories(top / "Update" / "deep");
+        FileSystem::AtomicReplace(top / "prefs.json", "{}");  // makes the staging folder
+        ::umask(old);
+        for (const fs::path& folder :
+             {top, top / "Update", top / "Update" / "deep", tmp / ".staging"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(folder.c_str(), &st), 0) << folder;
+            EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+        }
+        fs::remove_all(tmp / ".staging");
+    }
+}
+
+// A save killed mid-write leaves "<file>.<pid>.<n>.tmp" behind; at start those of dead processes
+// that are older than this one go, and everything else stays.
+TEST_F(FileSystemTest, StagingFilesOfDeadProcessesAreRemoved) {
+    const fs::path staging = tmp / "staging";
+    FileSystem::CreateDirectories(staging);
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string d = std::to_string(dead);
+    const auto started = FileSystem::ProcessStartTime();
+    const auto before = started - std::chrono::hours(1);
+    const struct {
+        std::string name;
+        bool old;
+        bool stays;
+    } cases[] = {
+        {"prefs.json." + d + ".0.tmp", true, false},
+        {"prefs.json." + d + ".1.tmp", false, true},  // newer than this process
+        {"prefs.json." + std::to_string(::getppid()) + ".0.tmp", true, true},  // alive
+        {"prefs.json." + std::to_string(::getpid()) + ".0.tmp", true, true},   // ours
+        {"prefs.json.tmp", true, true},
+        {"notes." + d + ".x.tmp", true, true},
+        {"notes.txt", true, true},
+    };
+    for (const auto& c : cases) {
+        FileSystem::WriteAllText(staging / c.name, "staged");
+        if (c.old)
+            fs::last_write_time(staging / c.name, fs::file_time_type::clock::now() -
+                                                      (std::chrono::system_clock::now() - before));
+    }
+    EXPECT_EQ(FileSystem::RemoveStaleStagingFiles(staging), 1u);
+    for (const auto& c : cases)
+        EXPECT_EQ(FileSystem::Exists(staging / c.name), c.stays) << c.name;
+    EXPECT_EQ(FileSystem::RemoveStaleStagingFiles(tmp / "missing"), 0u);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ TEST(SpriteAtlasTest, ReadsNamedSpritesAndNamesWhatIsWrong) {
         {"[", "atlas UI"},
         {R"({"texture": "Nope", "sprites": []})", "no texture"},
         {R"({"texture": "UI/UIAtlas", "sprites": {}})", "not a list"},
+        {R"({"texture": "UI/UIAtlas", "sprites": [50, 578, 14, 19]})", "sprite 0: not an object"},
         {R"({"texture": "UI/UIAtlas", "sprites": [{"rect": [0, 0, 1, 1]}]})", "no name"},
         {R"({"texture": "UI/UIAtlas", "sprites": [{"name": "a", "rect": [0, 0, 1]}]})", "rect"},
         {R"({"texture": "UI/UIAtlas", "sprites": [{"name": "a", "rect": [250, 0, 10, 10]}]})",
@@ -95,6 +96,20 @@ TEST(RenderLoadersTest, PngBytesLoadAsTexturesOrSpritesAndMaterialsFromTheirFile
     EXPECT_THROW(
         loaders.Load({"Bad", "Materials/Bad", "mat", "{\"color\": 3}"}, AssetTypeOf<Material>()),
         std::invalid_argument);
+    // Text that parses to nothing (empty, blank, a bare number) is no object either: the
+    // loader's error naming the asset, never a crash.
+    for (const char* extension : {"mat", "mesh", "atlas"}) {
+        for (const char* text : {"", " \n\t", "123"}) {
+            try {
+                loaders.Load({"Empty", "Patch/Empty", extension, text}, AssetTypeOf<Asset>());
+                ADD_FAILURE() << extension << " '" << text << "' loaded";
+            } catch (const std::invalid_argument& e) {
+                EXPECT_NE(std::string(e.what()).find("Patch/Empty: not an object"),
+                          std::string::npos)
+                    << e.what();
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(AtlasLoadTest, AtlasDescriptionLoadsAsAnAtlasInFileOrder) {
     EXPECT_EQ(engineAtlas->SpriteAt(3)->nativeSize(), Engine::Vector2(2, 2));
 }
 
-TEST_F(AtlasLoadTest, PatchedAtlasWinsAndABrokenOneGivesNothing) {
+TEST_F(AtlasLoadTest, PatchedAtlasWinsAndABrokenOneGivesTheBuiltInOne) {
     WritePatch(
         R"({"texture": "Atlases/UITex", "sprites": [{"name": "Coin", "rect": [4, 4, 2, 2]}]})");
     const auto patched = UResources::Load<Atlas>("UI");
@@ -121,6 +121,8 @@ TEST_F(AtlasLoadTest, PatchedAtlasWinsAndABrokenOneGivesNothing) {
 
     WritePatch(R"({"texture": "Atlases/UITex", "sprites": [{"name": "Coin"}]})");
     Engine::Log::Capture log;
-    EXPECT_EQ(UResources::Load<Atlas>("UI"), nullptr);
+    const auto builtIn = UResources::Load<Atlas>("UI");
+    ASSERT_NE(builtIn, nullptr);
+    EXPECT_EQ(builtIn->SpriteNames.size(), 4u);  // the fixture's repeated "Coin" included
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "no rect"));
 }

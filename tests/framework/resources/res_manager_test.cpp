@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/platform/asset_store.h"
@@ -9,7 +11,14 @@
 #include "engine/platform/data_paths.h"
 #include "engine/platform/file_system.h"
 #include "engine/platform/load_queue.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_template.h"
+#include "framework/crypto/key_asset.h"
+#include "framework/resources/atlas.h"
 #include "framework/resources/patch_writer.h"
 #include "framework/resources/res_manager.h"
 #include "framework/resources/u_resources.h"
@@ -103,23 +112,79 @@ TEST_F(ResManagerTest, PatchFileWinsAndIsCachedUntilAfterTheNextScene) {
     scenes.SetSceneFolder(folder);
 }
 
-TEST_F(ResManagerTest, BadOrIncompletePatchesGiveNothingWithoutFallBack) {
+TEST_F(ResManagerTest, BadOrIncompletePatchesFallBackToTheBuiltInAsset) {
     WritePatch("UI_!_Shop", "Other", "wrong asset");
     Engine::FileSystem::CreateDirectories(ResManager::FullDownloadDir());
     Engine::FileSystem::WriteAllText(ResManager::FullDownloadDir() / "UI_!_Tip", "garbage bytes");
+    Engine::FileSystem::WriteAllText(ResManager::FullDownloadDir() / "UI_!_New", "garbage bytes");
     Engine::Log::Capture log;
     ResManager& m = Manager();
-    EXPECT_EQ(m.Load("UI/Shop", Engine::AssetTypeOf<TextAsset>()), nullptr);
-    EXPECT_EQ(m.Load("UI/Tip", Engine::AssetTypeOf<TextAsset>()), nullptr);
+    EXPECT_EQ(TextOf(m.Load("UI/Shop", Engine::AssetTypeOf<TextAsset>())), "built-in shop");
+    EXPECT_EQ(TextOf(m.Load("UI/Tip", Engine::AssetTypeOf<TextAsset>())), "built-in tip");
+    EXPECT_EQ(m.Load("UI/New", Engine::AssetTypeOf<TextAsset>()), nullptr);  // nothing built in
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "UI_!_Tip"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "holds no TextAsset \"Shop\""));
+    EXPECT_EQ(m.CachedCount(), 0u);
+    // A failed file is not read again until the next rescan: one warning, not one per load.
+    const std::size_t warnings = log.Count(Engine::LogLevel::Warning);
+    EXPECT_EQ(TextOf(m.Load("UI/Tip", Engine::AssetTypeOf<TextAsset>())), "built-in tip");
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), warnings);
 
-    int calls = 0;
-    m.LoadAsync("UI/Tip", Engine::AssetTypeOf<TextAsset>(), [&](auto asset) {
-        EXPECT_EQ(asset, nullptr);
-        ++calls;
-    });
+    m.ReadDownloadDir();
+    std::map<std::string, std::string> got;
+    for (const char* path : {"UI/Tip", "UI/Shop", "UI/New"})
+        m.LoadAsync(path, Engine::AssetTypeOf<TextAsset>(),
+                    [&got, path](auto asset) { got[path] = TextOf(asset); });
     Poll();
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got,
+              (std::map<std::string, std::string>{
+                  {"UI/New", "<none>"}, {"UI/Shop", "built-in shop"}, {"UI/Tip", "built-in tip"}}));
+    EXPECT_EQ(m.CachedCount(), 0u);
+}
+
+// An empty record of every asset type in a patch: the loader's error is a warning and the game
+// goes on with the asset it shipped, synchronously and asynchronously.
+TEST_F(ResManagerTest, EmptyPatchRecordsOfEveryLoaderFallBackToTheShippedAsset) {
+    ResManager::UseBuiltInStore(nullptr);  // the shipped assets
+    const struct {
+        const char* path;
+        const char* type;  // the record's type (its file extension)
+        const Engine::AssetType& asked;
+    } cases[] = {
+        {"Art/Materials/Trim", "mat", Engine::AssetTypeOf<Engine::Material>()},
+        {"Art/Meshes/Wheel_r12_w10", "mesh", Engine::AssetTypeOf<Engine::Mesh>()},
+        {"UI", "atlas", Engine::AssetTypeOf<Atlas>()},
+        {"UI", "atlas", Engine::AssetTypeOf<Engine::SpriteAtlas>()},
+        {"Art/Parks/Park1", "png", Engine::AssetTypeOf<Engine::Texture2D>()},
+        {"Art/Parks/Park1", "png", Engine::AssetTypeOf<Engine::Sprite>()},
+        {"Audio/BigRewardGet", "wav", Engine::AssetTypeOf<Engine::AudioClip>()},
+        {"Prefabs/Board/Coin", "json", Engine::AssetTypeOf<Engine::SceneTemplate>()},
+        {"DESKey", "json", Engine::AssetTypeOf<ZPlugin::Security::DESKeyAsset>()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " as " + std::string(c.asked.Name()));
+        const std::string_view path = c.path;
+        Engine::BundleWriter writer;
+        writer.AddAsset(path.substr(path.rfind('/') + 1), c.type, "");
+        Engine::FileSystem::CreateDirectories(ResManager::FullDownloadDir());
+        Engine::FileSystem::WriteAllText(
+            ResManager::FullDownloadDir() / ResManager::DownloadName(path), writer.Build());
+        Manager().ReadDownloadDir();
+        const auto shipped = Engine::AssetStore::Main().Load(path, c.asked);
+        ASSERT_NE(shipped, nullptr);
+
+        Engine::Log::Capture log;
+        EXPECT_EQ(Manager().Load(path, c.asked), shipped);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "the built-in asset is used"));
+        Manager().ReadDownloadDir();
+        std::shared_ptr<const Engine::Asset> later;
+        Manager().LoadAsync(path, c.asked, [&](auto asset) { later = asset; });
+        Poll();
+        EXPECT_EQ(later, shipped);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Exception), 0u);
+        Engine::FileSystem::DeleteFile(ResManager::FullDownloadDir() /
+                                       ResManager::DownloadName(path));
+    }
 }
 
 TEST_F(ResManagerTest, ConcurrentAsyncLoadsOfOnePathMerge) {
