@@ -244,8 +244,11 @@ void UpdateManager::StartCheck() {
     Engine::Log::Info("Update check sent to " + Engine::LoggableUrl(CheckUpdateUrl));
     HttpManager::Post(
         CheckUpdateUrl, form,
-        [this, generation](const std::optional<std::string>& error, Engine::WebRequest& www) {
-            if (generation == generation_) OnCheckAnswer(error, www);
+        [self = Engine::Ref<UpdateManager>(this), generation](
+            const std::optional<std::string>& error, Engine::WebRequest& www) {
+            if (UpdateManager* m = self.Get(); m && generation == m->generation_) {
+                m->OnCheckAnswer(error, www);
+            }
         },
         {}, 0, kMaxAnswerBytes);
 }
@@ -343,6 +346,8 @@ void UpdateManager::GotoPatchUpdate() {
 }
 
 void UpdateManager::NextEntry() {
+    // Callbacks hold the updater by its handle: a destroyed updater hears nothing more.
+    const Engine::Ref<UpdateManager> self(this);
     const int total = static_cast<int>(run_->list.size());
     while (run_->index < run_->list.size()) {
         const auto& [name, patch] = run_->list[run_->index];
@@ -352,14 +357,20 @@ void UpdateManager::NextEntry() {
             run_->entryEnded = false;
             HttpManager::Get(
                 PatchAddress(*_patchIndexNew->PatchBaseURL, name, patch.Version),
-                [this, generation](const std::optional<std::string>& error,
+                [self, generation](const std::optional<std::string>& error,
                                    Engine::WebRequest& www) {
-                    if (generation == generation_) OnEntryDownloaded(error, www);
+                    if (UpdateManager* m = self.Get(); m && generation == m->generation_) {
+                        m->OnEntryDownloaded(error, www);
+                    }
                 },
                 // 1 is reported once the entry is installed, not when its bytes are in.
-                [this, generation, name = name, current, total](float progress) {
-                    if (generation != generation_ || run_->entryEnded || progress >= 1) return;
-                    Notify([&](IUpdateListener& l) {
+                [self, generation, name = name, current, total](float progress) {
+                    UpdateManager* m = self.Get();
+                    if (!m || generation != m->generation_ || m->run_->entryEnded ||
+                        progress >= 1) {
+                        return;
+                    }
+                    m->Notify([&](IUpdateListener& l) {
                         l.OnPatchDownloadProgress(name, progress, current, total);
                     });
                 },

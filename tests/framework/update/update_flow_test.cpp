@@ -12,16 +12,16 @@ using Files = std::map<std::string, std::string>;
 
 struct FlowCase {
     std::string name;
-    std::vector<Offer> onDisk;   // files before the check
-    std::vector<Offer> indexed;  // the local index before the check (none: no index)
+    std::vector<Offer> onDisk{};   // files before the check
+    std::vector<Offer> indexed{};  // the local index before the check (none: no index)
     int indexVersion = UpdaterWorld::kVersion;
-    Strings answers;
+    Strings answers{};
     bool autoGo = true;
-    Strings events;
-    Strings gets;
+    Strings events{};
+    Strings gets{};
     std::size_t checks = 1;
     int sentLevel = 0;
-    Files files;           // name -> MD5 afterwards
+    Files files{};         // name -> MD5 afterwards
     int levelOnDisk = -1;  // -1: no index expected
 };
 

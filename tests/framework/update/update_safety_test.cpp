@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/platform/device.h"
 #include "framework/resources/patch_install.h"
 #include "tests/framework/update/updater_fixture.h"
@@ -178,7 +180,9 @@ TEST_F(UpdateSafetyTest, ACrashAtAnyStepLeavesWholeFilesAndTheNextRunCompletes) 
         listener.autoGo = true;
         Check(listener);
         UpdateManager::UseFileOps(nullptr);
-        if (crashAt <= 7) EXPECT_EQ(listener.events.back().rfind("Fail:", 0), 0u);
+        if (crashAt <= 7) {
+            EXPECT_EQ(listener.events.back().rfind("Fail:", 0), 0u);
+        }
 
         // What the next start finds, before it touches anything.
         world_->Restart();
@@ -279,8 +283,10 @@ TEST(UpdateAddresses, LimitsAndSchemes) {
     TestKeys keys;
     UpdaterWorld world(temp.Path(), WebFrames::Transport::Fake);
     auto& fake = world.Frames().Fake();
-    fake.SetResponder([](const Engine::WebRequest& r) -> std::optional<Engine::WebResponse> {
+    std::vector<std::uint64_t> checkLimits;
+    fake.SetResponder([&](const Engine::WebRequest& r) -> std::optional<Engine::WebResponse> {
         if (r.Method() != Engine::WebMethod::Post) return std::nullopt;
+        checkLimits.push_back(r.MaxResponseBytes());
         const std::string body =
             R"({"P":{"Type":2,"URL":"https://cdn.test/{0}/{0}-{1}{2}","Patches":)"
             R"({"sized":{"Version":3,"Size":1000,"MD5":"ab"},"unsized":{"Version":1,"MD5":"ab"}}}})";
@@ -326,6 +332,39 @@ TEST(UpdateAddresses, LimitsAndSchemes) {
     world.Updater().CheckUpdate("http://[::1]:9/check", JObject::New(), &listener);
     EXPECT_EQ(fake.Begun().size(), sent + 1) << "loopback http is sent; the second waits";
     EXPECT_EQ(fake.Begun().back().url, "http://127.0.0.1:9/check");
+    EXPECT_EQ(checkLimits, (std::vector<std::uint64_t>(3, std::uint64_t{1} << 20)));
+}
+
+// A listener that is an engine object; it counts its calls in a place that outlives it.
+class ScreenListener : public Engine::Behaviour, public RecordingListener {};
+
+TEST(UpdateListenerHandle, DestroyedListenersAndUpdatersHearNothingMore) {
+    TempDir temp;
+    TestKeys keys;
+    UpdaterWorld world(temp.Path(), WebFrames::Transport::Fake);
+    auto& fake = world.Frames().Fake();
+    world.Updater().Init(UpdaterWorld::kVersion);
+
+    auto* screen = Engine::SceneObject::Create("screen")->AddComponent<ScreenListener>();
+    world.Updater().CheckUpdate("https://update.test/check", JObject::New(), screen);
+    EXPECT_EQ(world.Updater().Listener(), screen);
+    Engine::Destroy(&screen->sceneObject());
+    EXPECT_EQ(world.Updater().Listener(), nullptr);
+    ASSERT_EQ(fake.Pending().size(), 1u);
+    fake.Respond(*fake.Pending()[0], 200, R"({"E":"late"})");
+    world.Frames().Frame();
+    world.Frames().Frame();  // a call now would reach freed memory (the sanitizer build sees it)
+    EXPECT_EQ(world.Updater().State(), UpdateManager::RunState::Idle);
+
+    // The updater itself destroyed while its check is in flight.
+    RecordingListener plain;
+    world.Updater().CheckUpdate("https://update.test/check", JObject::New(), &plain);
+    ASSERT_EQ(fake.Pending().size(), 1u);
+    Engine::Destroy(&world.Updater().sceneObject());
+    fake.Respond(*fake.Pending()[0], 200, R"({"E":"late"})");
+    world.Frames().Frame();
+    world.Frames().Frame();
+    EXPECT_TRUE(plain.events.empty());
 }
 
 TEST(UpdateAddresses, OnlyAnHttpsPackagePageIsOpened) {
