@@ -137,6 +137,36 @@ TEST_F(UpdateSafetyTest, FailureOnTheSecondFileKeepsTheFirstAndTheNextRunCarries
     EXPECT_EQ(listener.events.back(), "Pass");
 }
 
+TEST_F(UpdateSafetyTest, AnUnreadableIndexIsWipedWithAWarning) {
+    const Offer a = Offer::File("a", 1, "a");
+    for (const std::string& content :
+         {std::string("not base64 at all!"), ZPlugin::Security::DESUtil::DefaultEncrypt("[1, 2]"),
+          ZPlugin::Security::DESUtil::DefaultEncrypt("{broken")}) {
+        SCOPED_TRACE(content);
+        world_->Install({a});
+        Engine::FileSystem::WriteAllText(UpdateManager::Full_Index_File_Path(), content);
+        Engine::Log::Capture log;
+        EXPECT_NO_THROW(world_->Updater().Init(UpdaterWorld::kVersion));
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "The patch index cannot be read"));
+        EXPECT_EQ(world_->Updater().PatchVersionCode(), 0);
+        EXPECT_TRUE(fs::is_empty(world_->Folder()));
+    }
+}
+
+TEST_F(UpdateSafetyTest, AfterAFailedRunTheLoaderListsWhatIsOnDisk) {
+    const Offer shop = Offer::File("UI_!_Shop", 1, "old shop");
+    const Offer x = Offer::File("x", 2, "new x");
+    world_->Install({shop});
+    ASSERT_TRUE(ResManager::Ins().ReqFile("UI_!_Shop"));
+    peer_.Answer({peer_.Body(2, 2, {Offer::Deletion("UI_!_Shop", 2), x})});  // x answers 404
+    RecordingListener listener;
+    listener.autoGo = true;
+    Check(listener);
+    EXPECT_EQ(listener.events.back(), "Fail:HTTP 404");
+    // A listed file that is gone would load as nothing instead of the built-in asset.
+    EXPECT_FALSE(ResManager::Ins().ReqFile("UI_!_Shop"));
+}
+
 // Every file operation from the Nth on fails, as if the process had died there.
 class CrashingOps : public ZPlugin::Update::PatchFileOps {
 public:
