@@ -84,6 +84,15 @@ std::unique_ptr<ClientConfig> ClientConfig::Load() {
     return config;
 }
 
+std::int32_t ClientConfig::BuiltInVersionCode() {
+    try {
+        return FromAsset(Engine::AssetStore::Main().Load(kAsset))["VersionCode"]->OptInt(0);
+    } catch (const ClientConfigError& e) {
+        Engine::Log::Error("The built-in build configuration asset \"" + kAsset + "\" " + e.what());
+        return 0;
+    }
+}
+
 void ClientConfig::Set(JObjectPtr data) {
     if (!data) data = JObject::New();
     Version = data["Version"]->OptString("");

@@ -54,6 +54,10 @@ public:
     /// The JSON object of an enciphered configuration text; raises
     /// ClientConfigError saying what is wrong.
     static JObjectPtr Decipher(std::string_view enciphered);
+    /// The "VersionCode" of the built-in configuration asset, never of a downloaded one: the
+    /// patch updater's version code (a patch made for an older version must not keep the old
+    /// patches alive after an upgrade). 0 when the built-in asset is unusable.
+    static std::int32_t BuiltInVersionCode();
 
     // --- build settings ----------------------------------------------------------------
     std::string Version;

@@ -10,6 +10,7 @@
 #include "framework/crypto/key_asset.h"
 #include "framework/resources/patch_writer.h"
 #include "framework/resources/res_manager.h"
+#include "framework/update/update_manager.h"
 #include "tests/client/support/client_fixture.h"
 
 using GameClient::ClientConfig;
@@ -73,6 +74,37 @@ TEST_F(ClientConfigTest, UnusableDownloadsFallBackToTheBuiltInOne) {
     EXPECT_TRUE(config->TVMode);
     EXPECT_EQ(config->Version, "");
     EXPECT_FALSE(config->Log);
+}
+
+TEST_F(ClientConfigTest, ThePatchUpdaterKeysOnTheBuiltInVersionCode) {
+    const int shipped = ClientConfig::BuiltInVersionCode();
+    ASSERT_GT(shipped, 0);
+    // Patches made for another version of the application, its own configuration among them
+    // (the shipped version code is the first one, so the other one is numbered above it).
+    const int other = shipped + 1;
+    Download(ZPlugin::Security::DESUtil::DefaultEncrypt(R"({"VersionCode": )" +
+                                                        std::to_string(other) + "}"));
+    Engine::FileSystem::WriteAllText(ResManager::FullDownloadDir() / "UI_!_Shop", "old shop");
+    ZPlugin::Update::PatchIndex old;
+    old.Version = other;
+    old.PatchVersion = 3;
+    old.UpdatePatch("ClientConfig", ZPlugin::Update::Patch(1, 10, "aa"));
+    old.UpdatePatch("UI_!_Shop", ZPlugin::Update::Patch(1, 10, "bb"));
+    old.WriteToFile();
+    ResManager::Ins().ReadDownloadDir();
+
+    // The trap: the downloaded configuration reports the other version and keeps it alive.
+    auto& updater = ZPlugin::Update::UpdateManager::Ins();
+    EXPECT_EQ(ClientConfig::Load()->VersionCode, other);
+    EXPECT_EQ(ClientConfig::BuiltInVersionCode(), shipped);
+    updater.Init(ClientConfig::Load()->VersionCode);
+    EXPECT_EQ(updater.PatchVersionCode(), 3);
+    EXPECT_TRUE(ResManager::Ins().ReqFile("UI_!_Shop"));
+
+    updater.Init(ClientConfig::BuiltInVersionCode());
+    EXPECT_EQ(updater.PatchVersionCode(), 0);
+    EXPECT_TRUE(Engine::FileSystem::ListFiles(ResManager::FullDownloadDir()).empty());
+    EXPECT_EQ(ClientConfig::Load()->VersionCode, shipped);
 }
 
 TEST_F(ClientConfigTest, AnUnusableBuiltInOneStopsStartUpWithOneLine) {
