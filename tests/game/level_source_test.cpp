@@ -269,7 +269,22 @@ TEST(LevelSources, StaticChecksFindEachFault) {
          [](L& l) {
              l.props[0].position = {-3, -4.5};
          },
-         "props[0] lies under car \"r\""},
+         "props[0] sweeps under car \"r\""},
+        {"key clear of a car at rest but not as it spins",
+         [](L& l) {
+             l.props.push_back({"Key", {-3, -3.6}});
+         },
+         "props[1] sweeps under car \"r\""},
+        {"fly ramp beside a car (it does not spin)",
+         [](L& l) {
+             l.props.push_back({"Fly", {-3, -3.6}});
+         },
+         ""},
+        {"fly ramp under a car",
+         [](L& l) {
+             l.props.push_back({"Fly", {-3, -4.5}});
+         },
+         "props[1] lies under car \"r\""},
         {"column trigger under a car",
          [](L& l) {
              l.obstacles.push_back({"Column", {3, -4}, {2, 1}, 0, {{0, 5}}});

@@ -111,6 +111,12 @@ inline const std::set<std::string>& PropsWithEffects() {
     static const std::set<std::string> types{"Coin", "Key", "SpeedUp", "Fly"};
     return types;
 }
+/// The props that spin about the vertical while they wait, and the radius they sweep.
+inline const std::set<std::string>& SpinningProps() {
+    static const std::set<std::string> types{"Coin", "Key", "SpeedUp"};
+    return types;
+}
+inline const double kSpinRadius = std::sqrt(2.0) / 2 * kPieceSize.x;
 inline const std::map<std::string, std::string>& PropTypes() {
     static const std::map<std::string, std::string> types{
         {"Coin", "Game.Props.PropsCoin"},
@@ -411,6 +417,16 @@ inline double Gap(const Rect& a, const Rect& b) {
             best = std::min(best, SegmentDistance(ca[i], cb[k], cb[(k + 1) % 4]));
             best = std::min(best, SegmentDistance(cb[i], ca[k], ca[(k + 1) % 4]));
         }
+    return best;
+}
+
+/// How far a point lies from a rectangle (0 inside it).
+inline double Distance(const Rect& r, Vec2 p) {
+    if (r.Contains(p)) return 0;
+    const auto c = r.Corners();
+    double best = 1e300;
+    for (int k = 0; k < 4; ++k)
+        best = std::min(best, SegmentDistance(p, c[k], c[(k + 1) % 4]));
     return best;
 }
 
@@ -1146,11 +1162,20 @@ inline std::vector<std::string> Check(const LevelSource& level) {
                 problems.push_back(solids[i].first + " overlaps " + solids[j].first);
 
     // Triggers (props, buttons, column triggers) must not start under a car: they would fire
-    // as the level loads.
+    // as the level loads. Coins, keys and speed-up pads spin about the vertical at rest, so
+    // theirs is the circle they sweep.
     std::vector<std::pair<std::string, Rect>> triggers;
-    for (std::size_t i = 0; i < level.props.size(); ++i)
-        triggers.push_back({"props[" + std::to_string(i) + "]",
-                            {level.props[i].position, piece.half, level.props[i].yaw}});
+    for (std::size_t i = 0; i < level.props.size(); ++i) {
+        const PropSource& p = level.props[i];
+        const std::string what = "props[" + std::to_string(i) + "]";
+        if (!SpinningProps().count(p.type)) {
+            triggers.push_back({what, {p.position, piece.half, p.yaw}});
+            continue;
+        }
+        for (const CarSource& c : level.cars)
+            if (detail::Distance(detail::CarRect(c), p.position) < kSpinRadius - 1e-9)
+                problems.push_back(what + " sweeps under car \"" + c.id + "\" at the start");
+    }
     for (std::size_t i = 0; i < level.buttonWalls.size(); ++i)
         triggers.push_back({"buttonWalls[" + std::to_string(i) + "] button",
                             {level.buttonWalls[i].button, piece.half}});
