@@ -204,12 +204,17 @@ inline void ReplayLevel(const std::string& number, const ReplayOptions& o) {
                          : road.points;
 
         std::fill(arrived.begin(), arrived.end(), 0);
+        // A road starts on the car and a normal car's ends on its end (where no pad moves the
+        // ends about); the rest is drawn on the ground.
+        const bool endsOnEnd = car->kind == "Normal" &&
+                               std::none_of(level.props.begin(), level.props.end(),
+                                            [](const auto& p) { return p.type == "ChangePark"; });
         for (std::size_t k = 0; k < pts.size(); ++k) {
-            // The ends of a road are drawn on the car and on its end, the rest on the ground.
-            const bool onPiece = k == 0 || k + 1 == pts.size();
-            const Vector3 w(static_cast<float>(pts[k].x),
-                            onPiece ? static_cast<float>(LevelTool::kPivotHeight) : 0.0f,
-                            static_cast<float>(pts[k].z));
+            const bool onPiece = k == 0 || (endsOnEnd && k + 1 == pts.size());
+            const Vector3 w(
+                static_cast<float>(pts[k].x),
+                static_cast<float>(onPiece ? LevelTool::kPivotHeight : LevelTool::kGroundTop),
+                static_cast<float>(pts[k].z));
             if (k == 0)
                 h.input->PointerDown(h.Screen(w));
             else

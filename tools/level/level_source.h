@@ -78,16 +78,26 @@ struct LevelSource {
 // Sizes the templates below give (world units, x by z).
 inline constexpr Vec2 kCarSize{1.0, 1.6};
 inline constexpr Vec2 kEndSize{1.2, 1.2};
-inline constexpr Vec2 kPieceSize{1.0, 1.0};  // obstacles, column pieces, props and buttons
-inline constexpr double kPivotHeight = 0.5;  // cars and ends alike
-inline constexpr double kHintHeight = 0.45;  // hint roads lie just under the drawn ones
+inline constexpr double kEndTriggerHeight = 0.2;  // an end's trigger lies flat on the ground
+inline constexpr Vec2 kPieceSize{1.0, 1.0};       // obstacles, column pieces, props and buttons
+// The ground's top lies just under the drawn roads (the game draws them 0.5 up, a hundredth
+// higher for each later car), so a road reads as painted on the ground; the pieces stand on the
+// ground, their one-unit boxes centred half a unit above it, so the car bodies hide the roads
+// that run under them.
+inline constexpr double kGroundTop = 0.46;
+inline constexpr double kPivotHeight = kGroundTop + 0.5;  // cars, ends, obstacles and props
+inline constexpr double kPieceTop = 1.0;      // how high the pieces rise above the ground
+inline constexpr double kHintHeight = 0.485;  // hint roads lie just under the drawn ones
+// The level camera: orthographic, tilted down towards +z by this pitch (degrees from the
+// ground), so the pieces' shapes show.
+inline constexpr double kCameraPitch = 60;
 // Hint roads are a little wider and paler than a drawn road (0.2 wide, opaque white).
 inline constexpr double kHintWidth = 0.3;
 inline constexpr const char* kHintColor = "[1, 1, 1, 0.55]";
-// An end's mark lies flat just above the ground, under the end's pivot.
-inline constexpr double kMarkHeight = -0.48;
+// An end's mark lies flat just above the ground (and its bay), under the end's pivot.
+inline constexpr double kMarkHeight = kGroundTop + 0.015 - kPivotHeight;
 // The tutorial's hand walks above everything on the board; its marker lies over the target.
-inline constexpr double kHandHeight = 3, kMarkerHeight = 1;
+inline constexpr double kHandHeight = 3.5, kMarkerHeight = 1.5;
 // A run banks at most this many coins (each coin gives two).
 inline constexpr int kMaxCoinsPerRun = 10;
 inline constexpr int kCoinValue = 2;
@@ -584,6 +594,14 @@ inline std::string Pose(Vec2 p, double y, double yaw, double pitch = 0) {
     return t + "}";
 }
 
+inline constexpr double kRadians = 3.14159265358979323846 / 180.0;
+
+/// Where a point `height` up lies on the board so that the camera sees it over the ground point
+/// `p`: moved towards the camera along its view.
+inline Vec2 OnTheView(Vec2 p, double height) {
+    return {p.x, p.z - (height - kGroundTop) / std::tan(kCameraPitch * kRadians)};
+}
+
 // Template ids are file-local: each inlined copy moves them into a block of its own.
 inline constexpr std::int64_t kTemplateIdBase = 10000, kTemplateIdBlock = 1000;
 inline constexpr int kPropIds = 1000;
@@ -695,6 +713,13 @@ inline std::string Box(Vec2 size, bool trigger = false) {
            std::string(trigger ? "\"isTrigger\": true, " : "") +
            "\"size\": " + Vec3(size.x, 1, size.z) + "}}";
 }
+/// An end's trigger: the bay, flat on the ground, so that the tilted camera's rays reach the
+/// ground just behind it (a car standing on it still enters it).
+inline std::string EndBox() {
+    return "{\"type\": \"Engine.BoxCollider\", \"fields\": {\"isTrigger\": true, \"center\": " +
+           Vec3(0, kEndTriggerHeight / 2 - 0.5, 0) +
+           ", \"size\": " + Vec3(kEndSize.x, kEndTriggerHeight, kEndSize.z) + "}}";
+}
 
 }  // namespace detail
 
@@ -721,7 +746,8 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
          "    {\"type\": \"Game.GameManager\", \"fields\": {\"gameCamera\": {\"ref\": 1}, "
          "\"RoadTips\": {\"ref\": 2}}}]},\n";
     s += "  {\"name\": \"Main Camera\", \"tag\": \"MainCamera\",\n   " +
-         Pose(level.cameraPosition, level.cameraHeight, 0, 90) +
+         Pose(OnTheView(level.cameraPosition, kGroundTop + level.cameraHeight),
+              kGroundTop + level.cameraHeight, 0, kCameraPitch) +
          ", \"components\": [\n"
          "    {\"id\": 1, \"type\": \"Engine.Camera\", \"fields\": {\"orthographic\": true}},\n"
          "    {\"type\": \"FX.CameraShake\"}]},\n";
@@ -730,9 +756,13 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
     if (options.potSprite) {
         // The background quad lies flat, facing the camera; the ground's box turns with it.
         const Vec2 g = level.groundSize;
-        const Vec2 px = options.potScreenFit ? Vec2{1600, 2800} : Vec2{g.x * 100, g.z * 100};
+        // Fitted to the screen, the quad spans the view's height on the ground, which the tilt
+        // stretches.
+        const Vec2 px = options.potScreenFit
+                            ? Vec2{1600, std::ceil(2800 / std::sin(kCameraPitch * kRadians))}
+                            : Vec2{g.x * 100, g.z * 100};
         s += "  {\"name\": \"Plane\", \"tag\": \"VariableBG\", \"layer\": \"Plane\", " +
-             Pose(level.cameraPosition, -0.5, 0, 90) +
+             Pose(level.cameraPosition, kGroundTop - 0.5, 0, 90) +
              ", \"components\": [\n"
              "    {\"type\": \"Engine.BoxCollider\", \"fields\": {\"size\": " +
              Vec3(g.x, g.z, 1) + "}},\n    {\"type\": \"ZPlugin.PotSprite\"" +
@@ -744,7 +774,7 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
              "]},\n";
     } else {
         s += "  {\"name\": \"Plane\", \"tag\": \"VariableBG\", \"layer\": \"Plane\", " +
-             Pose(level.cameraPosition, -0.5, 0) +
+             Pose(level.cameraPosition, kGroundTop - 0.5, 0) +
              ", \"components\": [\n"
              "    {\"type\": \"Engine.BoxCollider\", \"fields\": {\"size\": " +
              Vec3(level.groundSize.x, 1, level.groundSize.z) + "}}]},\n";
@@ -793,7 +823,7 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
         const EndSource& e = level.ends[i];
         s += std::string(i ? "," : "") + "\n    {\"name\": " + Quote(EndNames().at(e.color)) +
              ", \"layer\": \"End\", " + Pose(e.position, kPivotHeight, e.yaw) +
-             ", \"components\": [\n      " + Box(kEndSize, true) +
+             ", \"components\": [\n      " + EndBox() +
              ",\n      {\"id\": " + std::to_string(endIds.at(e.color)) +
              ", \"type\": \"Game.Road.RoadEndPoint\", \"fields\": {\"color\": " + Quote(e.color) +
              "}}],\n     \"children\": [{\"name\": \"Mark\", \"transform\": {\"position\": " +
@@ -862,7 +892,7 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
                  ",\n    {\"type\": \"Game.Obstacle.ObstacleColumn\", \"fields\": {\"type\": "
                  "\"Fixed\", \"column\": [" +
                  refs + "]}}],\n   \"children\": [{\"name\": \"Pieces\", \"transform\": " +
-                 "{\"position\": [0, " + Num(2.5 - kPivotHeight) + ", 0]" +
+                 "{\"position\": [0, 2, 0]" +
                  (o.yaw != 0 ? ", \"rotation\": " + Vec3(0, -o.yaw, 0) : "") +
                  "}, \"children\": [" + pieces + "]}]}";
             continue;
@@ -941,7 +971,7 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
     }
     if (level.tutorial && !level.solution.empty()) {
         // The hand walks the first road to draw, stop by stop, and the marker shows where it
-        // leads. Both lie flat, facing the camera.
+        // leads. Both face the camera, raised over the road's points along its view.
         const auto& pts = level.solution.front().points;
         auto sprite = [&](const std::string& path) {
             return "{\"type\": \"Engine.SpriteRenderer\"" +
@@ -954,18 +984,19 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
             const std::string stop = "Point" + std::to_string(k + 1);
             refs += std::string(k ? ", " : "") + "{\"path\": \"Points/" + stop + "\"}";
             stops += std::string(k ? "," : "") + "\n      {\"name\": " + Quote(stop) + ", " +
-                     Pose(pts[k], kHandHeight, 0) + "}";
+                     Pose(OnTheView(pts[k], kHandHeight), kHandHeight, 0) + "}";
         }
         s +=
             ",\n  {\"name\": \"Tutorial\", \"components\": [\n    {\"type\": \"Game.Tutorial\", "
             "\"fields\": {\"Img\": {\"path\": \"Hand\"}, \"PointImg\": {\"path\": \"PointMark\"},\n"
             "      \"Points\": [" +
             refs + "]}}],\n   \"children\": [\n    {\"name\": \"Hand\", " +
-            Pose(pts.front(), kHandHeight, 0, 90) + ", \"components\": [" +
-            sprite(options.handSprite) + "]},\n    {\"name\": \"PointMark\", " +
-            Pose(pts.back(), kMarkerHeight, 0, 90) + ", \"components\": [" +
-            sprite(options.markerSprite) + "]},\n    {\"name\": \"Points\", \"children\": [" +
-            stops + "]}]}";
+            Pose(OnTheView(pts.front(), kHandHeight), kHandHeight, 0, kCameraPitch) +
+            ", \"components\": [" + sprite(options.handSprite) +
+            "]},\n    {\"name\": \"PointMark\", " +
+            Pose(OnTheView(pts.back(), kMarkerHeight), kMarkerHeight, 0, kCameraPitch) +
+            ", \"components\": [" + sprite(options.markerSprite) +
+            "]},\n    {\"name\": \"Points\", \"children\": [" + stops + "]}]}";
     }
     s += "\n]}\n";
     return s;
@@ -1199,22 +1230,31 @@ inline std::vector<std::string> Check(const LevelSource& level) {
         top = std::min(top, l.top);
         bottom = std::min(bottom, l.bottom);
     }
-    auto onBoard = [&](const std::string& what, Vec2 p) {
+    // The tilted camera sees a point `height` above the ground this far up the screen from the
+    // view's centre (world units).
+    const double pitch = kCameraPitch * detail::kRadians;
+    auto up = [&](double dz, double height) {
+        return dz * std::sin(pitch) + height * std::cos(pitch);
+    };
+    auto onBoard = [&](const std::string& what, Vec2 p, double height = 0) {
         const double dx = p.x - cam.x, dz = p.z - cam.z;
         if (std::abs(dx) > halfWidth + 1e-9)
             problems.push_back(what + " at x " + detail::Num(p.x) + " is off the board's " +
                                detail::Num(2 * halfWidth) + "-unit width");
-        if (dz > top + 1e-9 || dz < -bottom - 1e-9)
+        // Its foot and its top both stay off the bands.
+        const double lo = std::min(up(dz, 0), up(dz, height)),
+                     hi = std::max(up(dz, 0), up(dz, height));
+        if (hi > top + 1e-9 || lo < -bottom - 1e-9)
             problems.push_back(what + " at z " + detail::Num(p.z) + " is inside a HUD band");
     };
-    auto rectOnBoard = [&](const std::string& what, const Rect& r) {
+    auto rectOnBoard = [&](const std::string& what, const Rect& r, double height = kPieceTop) {
         for (const Vec2& p : r.Corners())
-            onBoard(what, p);
+            onBoard(what, p, height);
     };
     for (const auto& [what, r] : solids)
         rectOnBoard(what, r);
     for (const EndSource& e : level.ends)
-        rectOnBoard(e.color + " end", {e.position, {kEndSize.x / 2, kEndSize.z / 2}, e.yaw});
+        rectOnBoard(e.color + " end", {e.position, {kEndSize.x / 2, kEndSize.z / 2}, e.yaw}, 0);
     for (std::size_t i = 0; i < level.props.size(); ++i)
         rectOnBoard("props[" + std::to_string(i) + "]",
                     {level.props[i].position, piece.half, level.props[i].yaw});
@@ -1228,10 +1268,10 @@ inline std::vector<std::string> Check(const LevelSource& level) {
     }
     for (std::size_t i = 0; i < level.buttonWalls.size(); ++i)
         rectOnBoard("buttonWalls[" + std::to_string(i) + "] button",
-                    {level.buttonWalls[i].button, piece.half});
+                    {level.buttonWalls[i].button, piece.half}, 0);
     for (const PathSource& p : level.solution)
         for (const Vec2& v : p.points)
-            onBoard("solution path of \"" + p.car + "\"", v);
+            onBoard("solution path of \"" + p.car + "\"", v, kPieceTop);  // a car drives there
 
     // The camera and the ground.
     if (level.cameraHeight <= 0 || level.cameraHeight > kMaxCameraDistance)
@@ -1240,7 +1280,7 @@ inline std::vector<std::string> Check(const LevelSource& level) {
     double viewHalfX = 0, viewHalfZ = 0;
     for (const DeviceView& v : CheckedViews()) {
         viewHalfX = std::max(viewHalfX, Limits(v).halfWidth);
-        viewHalfZ = std::max(viewHalfZ, OrthographicSize(v.width, v.height));
+        viewHalfZ = std::max(viewHalfZ, OrthographicSize(v.width, v.height) / std::sin(pitch));
     }
     if (level.groundSize.x < 2 * viewHalfX || level.groundSize.z < 2 * viewHalfZ)
         problems.push_back("ground " + detail::Num(level.groundSize.x) + " x " +
