@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -29,6 +30,7 @@ namespace Json = ZPlugin::Data::Json;
 
 struct Vec2 {
     double x = 0, z = 0;
+    bool operator==(const Vec2&) const = default;
 };
 
 struct CarSource {
@@ -73,6 +75,12 @@ struct LevelSource {
     std::vector<ButtonWallSource> buttonWalls;
     std::vector<PathSource> solution;
     bool tutorial = false;  // the pointing hand walks the first solution road
+    // Whether the draw order matters (the hints are numbered); unset: the static rule of
+    // DrawOrderMatters() decides.
+    std::optional<bool> ordered;
+    // Pieces meant as distractions, which a winning play may leave unused: forklifts by id,
+    // props as "props[<i>]".
+    std::vector<std::string> decoys;
 };
 
 // Sizes the templates below give (world units, x by z).
@@ -244,7 +252,7 @@ inline LevelSource Read(std::string_view text, std::vector<std::string>& problem
     }
     r.Keys(root, "level",
            {"camera", "ground", "cars", "ends", "walls", "obstacles", "props", "buttonWalls",
-            "solution", "tutorial"});
+            "solution", "tutorial", "ordered", "decoy"});
     for (const char* key : {"camera", "ground", "cars", "ends", "solution"})
         if (!r.Has(root, key)) problems.push_back(std::string("level: missing \"") + key + "\"");
     if (r.Has(root, "camera")) {
@@ -336,12 +344,20 @@ inline LevelSource Read(std::string_view text, std::vector<std::string>& problem
         bw.yaw = r.Number(b, "yaw", w, 0);
         level.buttonWalls.push_back(bw);
     });
-    if (r.Has(root, "tutorial")) {
-        if (!(*root)["tutorial"]->IsBool())
-            problems.push_back("tutorial: expected true or false");
+    auto flag = [&](const char* key) -> std::optional<bool> {
+        if (!r.Has(root, key)) return std::nullopt;
+        if ((*root)[key]->IsBool()) return (*root)[key]->AsBool();
+        problems.push_back(std::string(key) + ": expected true or false");
+        return std::nullopt;
+    };
+    level.ordered = flag("ordered");
+    level.tutorial = flag("tutorial").value_or(false);
+    r.List(root, "decoy", [&](const Json::JTokenPtr& d, const std::string& w) {
+        if (d->IsString())
+            level.decoys.push_back(d->AsString());
         else
-            level.tutorial = (*root)["tutorial"]->AsBool();
-    }
+            problems.push_back(w + ": expected a piece's name");
+    });
     r.List(root, "solution", [&](const Json::JTokenPtr& s, const std::string& w) {
         r.Keys(s, w, {"car", "path"});
         PathSource path;
@@ -783,7 +799,7 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
     // Hint roads: the solution's roads in draw order, shown by the tips button, drawn as lines
     // just under the drawn roads with round ends; when the order matters each is numbered at
     // its start.
-    const bool numbered = DrawOrderMatters(level);
+    const bool numbered = level.ordered.value_or(DrawOrderMatters(level));
     s += "  {\"id\": 2, \"name\": \"RoadTips\", \"active\": false, \"children\": [";
     for (std::size_t i = 0; i < level.solution.size(); ++i) {
         const auto& pts = level.solution[i].points;
@@ -1125,6 +1141,18 @@ inline std::vector<std::string> Check(const LevelSource& level) {
     for (const CarSource& c : level.cars)
         if (!c.id.empty() && !drawn.count(c.id))
             problems.push_back("car \"" + c.id + "\" has no solution path");
+
+    // A decoy names a forklift or a prop of the level.
+    for (const std::string& d : level.decoys) {
+        const bool fork =
+            std::any_of(level.cars.begin(), level.cars.end(),
+                        [&](const CarSource& c) { return c.id == d && c.kind == "Forklift"; });
+        bool prop = false;
+        for (std::size_t i = 0; i < level.props.size(); ++i)
+            prop = prop || d == "props[" + std::to_string(i) + "]";
+        if (!fork && !prop)
+            problems.push_back("decoy \"" + d + "\" names no forklift or prop of the level");
+    }
 
     // A road starts on its car, and a normal car's road ends on its end.
     const bool changePark = std::any_of(level.props.begin(), level.props.end(),

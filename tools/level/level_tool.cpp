@@ -1,6 +1,13 @@
 // level_tool: expands compact level sources into scene files, or checks them.
 //
 //   level_tool [--check] [--out <folder>] [--resources <folder>] <levels/N.json>...
+//   level_tool --report [--resources <folder>] <levels/N.json>...
+//
+// --report plays each source through the game (the solver) and prints a line for it: its cars,
+// mechanics, how many of the n! draw orders of its roads win, its roads' total length and the
+// shortest winning one found, its difficulty score, and what needs an author's look (hints
+// whose numbering disagrees with the draw orders, pieces a winning play leaves unused, plainer
+// roads that also win); the exit status is 1 when a level has one of the first two.
 //
 // Each source levels/<N>.json becomes <folder>/Level_<N>.json (the folder defaults to
 // assets/Scenes), with the board-piece templates of the resource folder (default
@@ -11,10 +18,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/level/level_solver.h"
 #include "tools/level/level_source.h"
 
 namespace {
@@ -30,14 +39,59 @@ bool ReadFile(const std::filesystem::path& path, std::string& out) {
 
 int Usage() {
     std::cerr << "usage: level_tool [--check] [--out <folder>] [--resources <folder>] "
-                 "<levels/N.json>...\n";
+                 "<levels/N.json>...\n"
+                 "       level_tool --report [--resources <folder>] <levels/N.json>...\n";
     return 2;
+}
+
+std::string Fixed(double v, int digits = 1) {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(digits);
+    s << v;
+    return s.str();
+}
+
+/// The solver's line for a level; whether it needs fixing.
+bool ReportLevel(LevelTool::Solver& solver, const std::string& name,
+                 const LevelTool::LevelSource& level) {
+    const LevelTool::Report r = LevelTool::MakeReport(solver, level);
+    std::string mechanics;
+    for (const std::string& m : r.mechanics)
+        mechanics += (mechanics.empty() ? "" : ", ") + m;
+    auto count = [](int n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    std::cout << name << ": " << count(r.normalCars, "car") << ", "
+              << count(r.forklifts, "forklift") << "; "
+              << (mechanics.empty() ? "no mechanics" : mechanics) << "; " << r.winningOrders
+              << " of " << r.orders << " draw orders win; roads " << Fixed(r.authoredLength)
+              << " (shortest winning " << Fixed(r.shortestLength) << "); difficulty "
+              << Fixed(r.difficulty, 2) << "\n";
+    bool bad = false;
+    const bool numbered = level.ordered.value_or(LevelTool::DrawOrderMatters(level));
+    if (r.winningOrders == 0) {
+        std::cout << "  no draw order of the authored roads wins\n";
+        bad = true;
+    } else if (numbered != (r.winningOrders < r.orders)) {
+        std::cout << "  the hints " << (numbered ? "are" : "are not") << " numbered, but "
+                  << (numbered ? "every" : "not every")
+                  << " draw order wins: set \"ordered\": " << (numbered ? "false" : "true") << "\n";
+        bad = true;
+    }
+    for (const std::string& u : r.unused) {
+        std::cout << "  " << u << " (re-lay it, or name it in \"decoy\")\n";
+        bad = true;
+    }
+    for (const std::string& p : r.plainer)
+        std::cout << "  also won with " << p << "\n";
+    return bad;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool check = false;
+    bool check = false, report = false;
     std::filesystem::path out = "assets/Scenes";
     std::filesystem::path resources = "assets/Resources";
     std::vector<std::filesystem::path> sources;
@@ -45,6 +99,8 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--check") {
             check = true;
+        } else if (a == "--report") {
+            report = true;
         } else if (a == "--out") {
             if (++i >= argc) return Usage();
             out = argv[i];
@@ -60,6 +116,8 @@ int main(int argc, char** argv) {
     if (sources.empty()) return Usage();
 
     const LevelTool::ExpandOptions options = LevelTool::ShippedOptions(resources);
+    std::unique_ptr<LevelTool::Solver> solver;
+    if (report) solver = std::make_unique<LevelTool::Solver>(resources);
     int failed = 0;
     for (const auto& src : sources) {
         std::string text;
@@ -91,6 +149,10 @@ int main(int argc, char** argv) {
             std::cerr << src.string() << ": " << p << "\n";
         if (!sceneProblems.empty()) {
             ++failed;
+            continue;
+        }
+        if (report) {
+            if (ReportLevel(*solver, src.string(), level)) ++failed;
             continue;
         }
         if (check) {
