@@ -238,18 +238,18 @@ TEST(LevelSources, StaticChecksFindEachFault) {
              l.solution[1].points[2] = {-3, 8.5};
          },
          ""},
-        {"five coins bank ten",
+        {"fifteen coins bank thirty",
          [](L& l) {
-             for (double x : {-5.0, -4.0, 4.0, 5.0})
-                 l.props.push_back({"Coin", {x, 2}});
+             for (int i = 0; i < 14; ++i)
+                 l.props.push_back({"Coin", {-5.0 + 0.7 * i, 2}});
          },
          ""},
-        {"six coins bank twelve",
+        {"sixteen coins bank thirty-two",
          [](L& l) {
-             for (double x : {-5.0, -4.0, 4.0, 5.0, 5.0})
-                 l.props.push_back({"Coin", {x, 2}});
+             for (int i = 0; i < 15; ++i)
+                 l.props.push_back({"Coin", {-5.0 + 0.7 * i, 2}});
          },
-         "6 coins would bank 12"},
+         "16 coins would bank 32"},
         {"button wall across a car",
          [](L& l) {
              l.buttonWalls.push_back({{-5, 3}, {3, -5}, {3, 0.5}});
@@ -315,6 +315,83 @@ TEST(LevelSources, StaticChecksFindEachFault) {
         EXPECT_TRUE(HasProblem(problems, c.problem))
             << "no \"" << c.problem << "\" among " << problems.size() << " problems";
     }
+}
+
+// Two sources are the same level when their layouts match once colours, coins and keys, a shift
+// and a mirror are taken out; the shipped levels are all different.
+TEST(LevelSources, LayoutsMatchUnderShiftsMirrorsAndColours) {
+    using L = LevelTool::LevelSource;
+    const struct {
+        const char* name;
+        std::function<void(L&)> edit;
+        bool same;
+    } cases[] = {
+        {"shifted",
+         [](L& l) {
+             auto move = [](LevelTool::Vec2& p) { p = {p.x + 1, p.z - 0.5}; };
+             for (auto& c : l.cars)
+                 move(c.position);
+             for (auto& e : l.ends)
+                 move(e.position);
+             for (auto& w : l.walls)
+                 move(w.position);
+             for (auto& o : l.obstacles)
+                 move(o.position);
+             for (auto& p : l.props)
+                 move(p.position);
+         },
+         true},
+        {"mirrored left to right",
+         [](L& l) {
+             auto flip = [](LevelTool::Vec2& p) { p.x = -p.x; };
+             for (auto& c : l.cars) {
+                 flip(c.position);
+                 c.yaw = -c.yaw;
+             }
+             for (auto& e : l.ends)
+                 flip(e.position);
+             for (auto& w : l.walls)
+                 flip(w.position);
+             for (auto& o : l.obstacles)
+                 flip(o.position);
+             for (auto& p : l.props)
+                 flip(p.position);
+         },
+         true},
+        {"another colour",
+         [](L& l) {
+             l.cars[0].color = "Green";
+             l.ends[0].color = "Green";
+         },
+         true},
+        {"a coin moved",
+         [](L& l) {
+             l.props[0].position = {-2, 2};
+         },
+         true},
+        {"a wall moved",
+         [](L& l) {
+             l.walls[0].position = {0.5, 0};
+         },
+         false},
+        {"a car turned", [](L& l) { l.cars[0].yaw = 90; }, false},
+        {"a block more",
+         [](L& l) {
+             l.obstacles.push_back({"Fixed", {0, 5}});
+         },
+         false},
+    };
+    const std::string good = LevelTool::NormalisedLayout(GoodLevel());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        L level = GoodLevel();
+        c.edit(level);
+        EXPECT_EQ(LevelTool::NormalisedLayout(level) == good, c.same);
+    }
+    for (const fs::path& src : LevelSources())
+        for (const fs::path& twin : LevelTool::SameLayouts(src, ReadLevel(src)))
+            ADD_FAILURE() << src.filename().string() << " has the layout of "
+                          << twin.filename().string();
 }
 
 // The ground of a shipped level carries the background quad, lying flat and facing the camera

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/math/rect.h"
@@ -106,8 +107,10 @@ inline constexpr const char* kHintColor = "[1, 1, 1, 0.55]";
 inline constexpr double kMarkHeight = kGroundTop + 0.015 - kPivotHeight;
 // The tutorial's hand walks above everything on the board; its marker lies over the target.
 inline constexpr double kHandHeight = 3.5, kMarkerHeight = 1.5;
-// A run banks at most this many coins (each coin gives two).
-inline constexpr int kMaxCoinsPerRun = 10;
+// A run banks at most this many coins (each coin gives two): fifteen coins a level. Most levels
+// carry five or fewer; a few coin-rich ones let a run bank more than the level-complete dialog's
+// double-coin limit (20).
+inline constexpr int kMaxCoinsPerRun = 30;
 inline constexpr int kCoinValue = 2;
 
 // The colours a normal car and its end may have, and the end's object name for each.
@@ -1186,7 +1189,7 @@ inline std::vector<std::string> Check(const LevelSource& level) {
             problems.push_back("solution path of \"" + p.car + "\" does not reach an end's place");
     }
 
-    // Coins: a winning run may bank at most ten.
+    // Coins: a winning run may bank at most thirty.
     const auto coins = std::count_if(level.props.begin(), level.props.end(),
                                      [](const PropSource& p) { return p.type == "Coin"; });
     if (coins * kCoinValue > kMaxCoinsPerRun)
@@ -1315,6 +1318,92 @@ inline std::vector<std::string> Check(const LevelSource& level) {
                            detail::Num(level.groundSize.z) + " does not cover the view (" +
                            detail::Num(2 * viewHalfX) + " x " + detail::Num(2 * viewHalfZ) + ")");
     return problems;
+}
+
+/// The level's layout with what does not change the puzzle taken out: colours, coins and
+/// keys, where on the board it stands (a shift) and which way round (a mirror left to right or
+/// top to bottom). Two sources with equal layouts are the same level.
+inline std::string NormalisedLayout(const LevelSource& level) {
+    struct Piece {
+        std::string kind;
+        Vec2 at, size;
+        double yaw;
+    };
+    std::vector<Piece> pieces;
+    for (const CarSource& c : level.cars)
+        pieces.push_back({c.kind, c.position, kCarSize, c.yaw});
+    for (const EndSource& e : level.ends)
+        pieces.push_back({"End", e.position, kEndSize, e.yaw});
+    for (const BoxSource& w : level.walls)
+        pieces.push_back({"Wall", w.position, w.size, w.yaw});
+    for (const BoxSource& o : level.obstacles) {
+        pieces.push_back({o.type, o.position, o.size, o.yaw});
+        for (const Vec2& p : o.pieces)
+            pieces.push_back({"ColumnPiece", p, kPieceSize, 0});
+    }
+    for (const PropSource& p : level.props)
+        if (p.type != "Coin" && p.type != "Key")
+            pieces.push_back({p.type, p.position, kPieceSize, p.yaw});
+    for (const ButtonWallSource& b : level.buttonWalls) {
+        pieces.push_back({"ButtonWall", b.position, b.size, b.yaw});
+        pieces.push_back({"Button", b.button, kPieceSize, 0});
+    }
+    auto round = [](double v) { return std::lround(v * 20); };  // to 0.05 units
+    auto turn = [](double yaw) { return std::fmod(std::fmod(yaw, 360) + 360, 360); };
+    std::string best;
+    for (int mirror = 0; mirror < 4; ++mirror) {
+        const double sx = mirror & 1 ? -1 : 1, sz = mirror & 2 ? -1 : 1;
+        std::vector<std::tuple<std::string, long, long, long, long, long>> keys;
+        double minX = 1e300, minZ = 1e300;
+        for (const Piece& p : pieces) {
+            minX = std::min(minX, sx * p.at.x);
+            minZ = std::min(minZ, sz * p.at.z);
+        }
+        for (const Piece& p : pieces) {
+            // A mirror turns headings the other way round.
+            double yaw = turn(sx * sz * p.yaw + (sz < 0 ? 180 : 0));
+            Vec2 size = p.size;
+            const bool car = p.kind == "Normal" || p.kind == "Forklift";
+            if (!car) {  // a block looks the same turned half round, or a quarter with its sides
+                         // swapped
+                yaw = std::fmod(yaw, 180);
+                if (std::abs(yaw - 90) < 1e-6) {
+                    std::swap(size.x, size.z);
+                    yaw = 0;
+                }
+            }
+            keys.emplace_back(p.kind, round(sx * p.at.x - minX), round(sz * p.at.z - minZ),
+                              round(yaw), round(size.x), round(size.z));
+        }
+        std::sort(keys.begin(), keys.end());
+        std::ostringstream out;
+        for (const auto& [kind, x, z, yaw, w, h] : keys)
+            out << kind << " " << x << " " << z << " " << yaw << " " << w << " " << h << "; ";
+        if (best.empty() || out.str() < best) best = out.str();
+    }
+    return best;
+}
+
+/// The other level sources (*.json) of `source`'s folder whose layout is the level's.
+inline std::vector<std::filesystem::path> SameLayouts(const std::filesystem::path& source,
+                                                      const LevelSource& level) {
+    std::vector<std::filesystem::path> out;
+    const std::string layout = NormalisedLayout(level);
+    std::error_code ec;
+    const std::filesystem::path folder =
+        source.has_parent_path() ? source.parent_path() : std::filesystem::path(".");
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        if (e.path().extension() != ".json" || std::filesystem::equivalent(e.path(), source, ec))
+            continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::vector<std::string> problems;
+        const LevelSource other = Read(text.str(), problems);
+        if (problems.empty() && NormalisedLayout(other) == layout) out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 /// Problems with an expanded scene that the source's checks cannot see: every coin, key,

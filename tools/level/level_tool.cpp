@@ -129,6 +129,10 @@ int main(int argc, char** argv) {
         std::vector<std::string> problems;
         const LevelTool::LevelSource level = LevelTool::Read(text, problems);
         if (problems.empty()) problems = LevelTool::Check(level);
+        if (problems.empty())
+            for (const auto& twin : LevelTool::SameLayouts(src, level))
+                problems.push_back("the same layout as " + twin.string() +
+                                   " (shifted, mirrored or recoloured)");
         for (const std::string& p : problems)
             std::cerr << src.string() << ": " << p << "\n";
         if (!problems.empty()) {
