@@ -317,6 +317,20 @@ TEST(LevelSources, StaticChecksFindEachFault) {
     }
 }
 
+// Every placed piece's position and turn.
+void EachPlace(LevelTool::LevelSource& l, const std::function<void(LevelTool::Vec2&, double&)>& f) {
+    for (auto& c : l.cars)
+        f(c.position, c.yaw);
+    for (auto& e : l.ends)
+        f(e.position, e.yaw);
+    for (auto& w : l.walls)
+        f(w.position, w.yaw);
+    for (auto& o : l.obstacles)
+        f(o.position, o.yaw);
+    for (auto& p : l.props)
+        f(p.position, p.yaw);
+}
+
 // Two sources are the same level when their layouts match once colours, coins and keys, a shift
 // and a mirror are taken out; the shipped levels are all different.
 TEST(LevelSources, LayoutsMatchUnderShiftsMirrorsAndColours) {
@@ -327,35 +341,16 @@ TEST(LevelSources, LayoutsMatchUnderShiftsMirrorsAndColours) {
         bool same;
     } cases[] = {
         {"shifted",
-         [](L& l) {
-             auto move = [](LevelTool::Vec2& p) { p = {p.x + 1, p.z - 0.5}; };
-             for (auto& c : l.cars)
-                 move(c.position);
-             for (auto& e : l.ends)
-                 move(e.position);
-             for (auto& w : l.walls)
-                 move(w.position);
-             for (auto& o : l.obstacles)
-                 move(o.position);
-             for (auto& p : l.props)
-                 move(p.position);
-         },
+         [](L& l) { EachPlace(l, [](LevelTool::Vec2& p, double&) {
+                        p = {p.x + 1, p.z - 0.5};
+                    }); },
          true},
         {"mirrored left to right",
          [](L& l) {
-             auto flip = [](LevelTool::Vec2& p) { p.x = -p.x; };
-             for (auto& c : l.cars) {
-                 flip(c.position);
-                 c.yaw = -c.yaw;
-             }
-             for (auto& e : l.ends)
-                 flip(e.position);
-             for (auto& w : l.walls)
-                 flip(w.position);
-             for (auto& o : l.obstacles)
-                 flip(o.position);
-             for (auto& p : l.props)
-                 flip(p.position);
+             EachPlace(l, [](LevelTool::Vec2& p, double& yaw) {
+                 p.x = -p.x;
+                 yaw = -yaw;
+             });
          },
          true},
         {"another colour",

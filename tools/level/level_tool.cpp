@@ -2,12 +2,18 @@
 //
 //   level_tool [--check] [--out <folder>] [--resources <folder>] <levels/N.json>...
 //   level_tool --report [--resources <folder>] <levels/N.json>...
+//   level_tool --propose <recipe> [--count K] [--seed S] [--resources <folder>] --out <folder>
 //
 // --report plays each source through the game (the solver) and prints a line for it: its cars,
 // mechanics, how many of the n! draw orders of its roads win, its roads' total length and the
 // shortest winning one found, its difficulty score, and what needs an author's look (hints
 // whose numbering disagrees with the draw orders, pieces a winning play leaves unused, plainer
 // roads that also win); the exit status is 1 when a level has one of the first two.
+//
+// --propose writes up to K candidate sources for a recipe ("cars=3,fork=1,blocks=2,coins=3,
+// width=10") into the folder as candidate-<k>.json: each passes the checks, its solution is the
+// first draw order that wins, and its report line follows. Candidates are proposals: a person
+// looks at each board, lays it out and tunes it before it ships.
 //
 // Each source levels/<N>.json becomes <folder>/Level_<N>.json (the folder defaults to
 // assets/Scenes), with the board-piece templates of the resource folder (default
@@ -19,10 +25,13 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/level/level_generator.h"
 #include "tools/level/level_solver.h"
 #include "tools/level/level_source.h"
 
@@ -40,7 +49,9 @@ bool ReadFile(const std::filesystem::path& path, std::string& out) {
 int Usage() {
     std::cerr << "usage: level_tool [--check] [--out <folder>] [--resources <folder>] "
                  "<levels/N.json>...\n"
-                 "       level_tool --report [--resources <folder>] <levels/N.json>...\n";
+                 "       level_tool --report [--resources <folder>] <levels/N.json>...\n"
+                 "       level_tool --propose <recipe> [--count K] [--seed S] "
+                 "[--resources <folder>] --out <folder>\n";
     return 2;
 }
 
@@ -90,8 +101,45 @@ bool ReportLevel(LevelTool::Solver& solver, const std::string& name,
 
 }  // namespace
 
+/// Writes up to `count` winning candidates for the recipe into `out`.
+int Propose(const std::string& recipeText, int count, unsigned seed,
+            const std::filesystem::path& resources, const std::filesystem::path& out) {
+    LevelTool::Recipe recipe;
+    std::string error;
+    if (!LevelTool::ParseRecipe(recipeText, recipe, error)) {
+        std::cerr << "level_tool: " << error << "\n";
+        return 2;
+    }
+    std::filesystem::create_directories(out);
+    LevelTool::Solver solver(resources);
+    std::mt19937 rng(seed);
+    int made = 0;
+    std::set<std::string> layouts;
+    for (int tries = 0; made < count && tries < 50 * count; ++tries) {
+        LevelTool::LevelSource level = LevelTool::Propose(recipe, rng);
+        if (!LevelTool::Check(level).empty() ||
+            !layouts.insert(LevelTool::NormalisedLayout(level)).second)
+            continue;
+        const LevelTool::Solver::Orders orders = solver.DrawOrders(level);
+        if (orders.winning.empty()) continue;
+        std::vector<LevelTool::PathSource> roads;
+        for (std::size_t i : orders.winning.front())
+            roads.push_back(level.solution[i]);
+        level.solution = roads;
+        level.ordered = orders.winning.size() < orders.tried;
+        const std::filesystem::path file = out / ("candidate-" + std::to_string(++made) + ".json");
+        std::ofstream(file, std::ios::binary) << LevelTool::SourceText(level);
+        ReportLevel(solver, file.string(), level);
+    }
+    std::cout << made << " candidates in " << out.string() << "\n";
+    return made ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
-    bool check = false, report = false;
+    bool check = false, report = false, outGiven = false;
+    std::string recipe;
+    int count = 5;
+    unsigned seed = 1;
     std::filesystem::path out = "assets/Scenes";
     std::filesystem::path resources = "assets/Resources";
     std::vector<std::filesystem::path> sources;
@@ -101,9 +149,19 @@ int main(int argc, char** argv) {
             check = true;
         } else if (a == "--report") {
             report = true;
+        } else if (a == "--propose" || a == "--count" || a == "--seed") {
+            if (++i >= argc) return Usage();
+            try {
+                if (a == "--propose") recipe = argv[i];
+                if (a == "--count") count = std::stoi(argv[i]);
+                if (a == "--seed") seed = static_cast<unsigned>(std::stoul(argv[i]));
+            } catch (const std::exception&) {
+                return Usage();
+            }
         } else if (a == "--out") {
             if (++i >= argc) return Usage();
             out = argv[i];
+            outGiven = true;
         } else if (a == "--resources") {
             if (++i >= argc) return Usage();
             resources = argv[i];
@@ -112,6 +170,10 @@ int main(int argc, char** argv) {
         } else {
             sources.emplace_back(a);
         }
+    }
+    if (!recipe.empty()) {
+        if (!outGiven || !sources.empty() || count < 1) return Usage();
+        return Propose(recipe, count, seed, resources, out);
     }
     if (sources.empty()) return Usage();
 
