@@ -74,6 +74,8 @@ struct ReplayOptions {
     bool spendOneShots = false;
     /// The least gap between any two cars during the winning run.
     double clearance = 0.2;
+    /// Where to leave the coins the winning run banked (optional).
+    int* coinsBanked = nullptr;
     /// Called before the scene loads, and after every frame of every run (both optional).
     std::function<void(Harness&)> beforeLoad;
     std::function<void(Harness&, GameManager&)> eachFrame;
@@ -161,6 +163,7 @@ inline void ReplayLevel(const std::string& number, const ReplayOptions& o) {
     }
     EXPECT_TRUE(gm->isWin) << "not won:" << states;
     EXPECT_EQ(h.rec.passDialogs, 1);
+    if (o.coinsBanked) *o.coinsBanked = h.rec.coins;
     for (const std::string& e : h.rec.errors)
         ADD_FAILURE() << "logged: " << e;
 }
