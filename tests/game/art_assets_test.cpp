@@ -325,4 +325,66 @@ TEST_F(ShippedArt, BackgroundsAreOpaqueTextures) {
     }
 }
 
+// What a player sees of a colour on the board: its luminance and where it lies in the chroma
+// plane (red at 0 degrees, green at 120, blue at 240; grey at the centre).
+struct Seen {
+    double luminance, a, b;
+};
+Seen SeenColour(Art::Rgba c) {
+    return {0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b, c.r - (c.g + c.b) / 2,
+            0.8660254 * (c.g - c.b)};
+}
+/// The larger of the luminance and the chroma difference.
+double Contrast(Art::Rgba x, Art::Rgba y) {
+    const Seen p = SeenColour(x), q = SeenColour(y);
+    return std::max(std::abs(p.luminance - q.luminance), std::hypot(p.a - q.a, p.b - q.b));
+}
+
+// Every solid piece (what a car crashes on) stands out from every background: its mean colour as
+// the level camera sees it (faces weighted by their area towards the camera) differs from the
+// background's mean in luminance or in hue.
+TEST(ArtTool, SolidPiecesStandOutFromEveryBackground) {
+    constexpr double kLeast = 0.12;
+    const double pitch = 60 * 3.14159265358979 / 180;
+    const Art::V3 toCamera{0, std::sin(pitch), -std::cos(pitch)};
+    std::vector<Art::Rgba> backgrounds;
+    for (int i = 1; i <= Art::kBackgroundCount; ++i) {
+        const Art::Canvas bg = Art::Background(i);
+        Art::Rgba sum{0, 0, 0, 1};
+        for (int y = 0; y < bg.height(); ++y)
+            for (int x = 0; x < bg.width(); ++x) {
+                sum.r += bg.at(x, y).r;
+                sum.g += bg.at(x, y).g;
+                sum.b += bg.at(x, y).b;
+            }
+        backgrounds.push_back(Art::Scaled(sum, 1.0 / (bg.width() * bg.height())));
+    }
+    for (const char* piece : {"Wall", "ObstacleFixed", "ObstacleMove", "ObstacleLimit", "Column",
+                              "Stab", "ButtonWall"}) {
+        Art::MeshBuilder m(1);
+        Art::BuildPiece(piece, m);
+        Art::Rgba mean{0, 0, 0, 1};
+        double weight = 0;
+        const auto& pos = m.positions();
+        const auto& col = m.colours();
+        const auto& tris = m.subMeshes()[0];
+        for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+            const Art::V3 a = pos[tris[t]], b = pos[tris[t + 1]], c = pos[tris[t + 2]];
+            const Art::V3 n = Art::Cross(b - a, c - a);  // twice the area, outwards
+            const double w = std::max(0.0, Art::Dot(n, toCamera));
+            for (std::uint32_t k : {tris[t], tris[t + 1], tris[t + 2]}) {
+                mean.r += w * col[k].r / 3;
+                mean.g += w * col[k].g / 3;
+                mean.b += w * col[k].b / 3;
+            }
+            weight += w;
+        }
+        ASSERT_GT(weight, 0) << piece;
+        mean = Art::Scaled(mean, 1 / weight);
+        for (std::size_t i = 0; i < backgrounds.size(); ++i)
+            EXPECT_GE(Contrast(mean, backgrounds[i]), kLeast)
+                << piece << " on " << Art::BackgroundPath(static_cast<int>(i) + 1);
+    }
+}
+
 }  // namespace

@@ -36,6 +36,7 @@
 #include "game/roads/road_base.h"
 #include "game/roads/road_end_point.h"
 #include "tests/framework/support/temp_dir.h"
+#include "tools/level/level_play.h"
 
 namespace Game::Testing {
 
@@ -85,15 +86,9 @@ struct Harness {
 
     explicit Harness(int screenW = 1080, int screenH = 1920, double frameDelta = 1.0 / 60.0)
         : delta(frameDelta), runner(frameDelta) {
-        Engine::Random::SeedAll(11);
         Engine::DataPaths::SetPersistentDataPath(temp / "data");
         ZPlugin::Update::ResManager::UseBuiltInStore(&store);
-        Engine::Screen::SetSize(screenW, screenH);
-        Engine::Physics::Install(runner.app());
-        Engine::Input::Install(runner.app());
-        runner.app().AddToSlot(Engine::FrameSlot::Poll, "LoadQueue",
-                               [] { Engine::LoadQueue::Main().Poll(); });
-        input = Engine::Input::SetScripted();
+        input = LevelTool::InstallHeadless(runner, screenW, screenH);
         GameSeams::Reset();
         GameSeams::HasClient = [] { return true; };
         GameSeams::PlaySound = [this](const std::string& s) { rec.sounds.push_back(s); };

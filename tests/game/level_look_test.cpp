@@ -61,12 +61,12 @@ TEST_P(LevelLook, LightMarksForkliftsAndHintLines) {
         ASSERT_GT(end->transform().childCount(), 0);
         Engine::Transform& mark = end->transform().GetChild(0);
         EXPECT_EQ(mark.sceneObject().name(), "Mark");
-        EXPECT_TRUE(Near(mark.localPosition(), {0, -0.48f, 0}));
+        EXPECT_TRUE(Near(mark.localPosition(), {0, static_cast<float>(LevelTool::kMarkHeight), 0}));
         EXPECT_TRUE(Near(mark.localEulerAngles(), {90, 0, 0}, 0.01f));
         auto* sprite = mark.GetComponent<Engine::SpriteRenderer>();
         ASSERT_NE(sprite, nullptr);
         EXPECT_NE(sprite->sprite, nullptr) << end->name();
-        EXPECT_NEAR(mark.position().y, 0.02f, 1e-4f);
+        EXPECT_NEAR(mark.position().y, LevelTool::kGroundTop + 0.015, 1e-4f);
     }
 
     // Forklifts carry their model in the scene; normal cars load theirs when they start.
@@ -74,7 +74,8 @@ TEST_P(LevelLook, LightMarksForkliftsAndHintLines) {
         if (car->carType != Car::CarType::Forklift) continue;
         ASSERT_TRUE(car->body) << car->name();
         EXPECT_GT(car->body->childCount(), 0) << car->name();
-        EXPECT_FALSE(car->body->sceneObject().GetComponentsInChildren<Engine::MeshRenderer>(true).empty())
+        EXPECT_FALSE(
+            car->body->sceneObject().GetComponentsInChildren<Engine::MeshRenderer>(true).empty())
             << car->name() << " has no model";
     }
 
@@ -90,7 +91,8 @@ TEST_P(LevelLook, LightMarksForkliftsAndHintLines) {
         ASSERT_EQ(line->points().size(), pts.size()) << "Tip" << i + 1;
         for (std::size_t k = 0; k < pts.size(); ++k) {
             const Engine::LinePoint& p = line->points()[k];
-            EXPECT_TRUE(Near(p.position, Vector3(static_cast<float>(pts[k].x), 0.45f,
+            EXPECT_TRUE(Near(p.position, Vector3(static_cast<float>(pts[k].x),
+                                                 static_cast<float>(LevelTool::kHintHeight),
                                                  static_cast<float>(pts[k].z))));
             EXPECT_GT(p.width, 0.2f);
             EXPECT_LT(p.color.a, 1.0f);
@@ -152,14 +154,21 @@ TEST(LevelLookTutorial, TheHandWalksTheFirstRoad) {
     EXPECT_NE(t.PointImg->GetComponent<Engine::SpriteRenderer>()->sprite, nullptr);
     const auto& road = level.solution.front().points;
     ASSERT_EQ(t.Points.size(), road.size());
+    // Above the cars, each seen over its road point on the ground (within a pixel).
+    auto seenOver = [&](Vector3 p, LevelTool::Vec2 g) {
+        const auto at = h.Screen(p);
+        const auto ground =
+            h.Screen(Vector3(static_cast<float>(g.x), static_cast<float>(LevelTool::kGroundTop),
+                             static_cast<float>(g.z)));
+        EXPECT_NEAR(at.x, ground.x, 1.0);
+        EXPECT_NEAR(at.y, ground.y, 1.0);
+    };
     for (std::size_t k = 0; k < road.size(); ++k) {
         const Vector3 p = t.Points[k]->position();
-        EXPECT_NEAR(p.x, road[k].x, 1e-4);
-        EXPECT_NEAR(p.z, road[k].z, 1e-4);
-        EXPECT_GT(p.y, 1.0f);  // above the cars
+        EXPECT_GT(p.y, 2.0f);
+        seenOver(p, road[k]);
     }
-    EXPECT_NEAR(t.PointImg->transform().position().x, road.back().x, 1e-4);
-    EXPECT_NEAR(t.PointImg->transform().position().z, road.back().z, 1e-4);
+    seenOver(t.PointImg->transform().position(), road.back());
 
     // The first stop takes a second where the hand already is; half a second into the next it
     // is on its way along the road's first stretch.

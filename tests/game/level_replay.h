@@ -22,6 +22,7 @@
 #include "game/obstacles/obstacle.h"
 #include "game/props/props.h"
 #include "tests/game/game_fixture.h"
+#include "tools/level/level_play.h"
 #include "tools/level/level_source.h"
 
 namespace Game::Testing {
@@ -73,6 +74,8 @@ struct ReplayOptions {
     bool spendOneShots = false;
     /// The least gap between any two cars during the winning run.
     double clearance = 0.2;
+    /// Where to leave the coins the winning run banked (optional).
+    int* coinsBanked = nullptr;
     /// Called before the scene loads, and after every frame of every run (both optional).
     std::function<void(Harness&)> beforeLoad;
     std::function<void(Harness&, GameManager&)> eachFrame;
@@ -86,49 +89,13 @@ struct ReplayOptions {
     }
 };
 
-inline constexpr double kSettleCap = 120.0;  // simulated seconds
-
-/// A road as a player might draw it: resampled along its length and every point moved by up
-/// to `jitter` units, from a seeded stream.
-inline std::vector<LevelTool::Vec2> Wobble(const std::vector<LevelTool::Vec2>& pts, double jitter,
-                                           double step, unsigned seed) {
-    std::vector<LevelTool::Vec2> out{pts.front()};
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-        const LevelTool::Vec2 a = pts[i], b = pts[i + 1];
-        const double len = std::hypot(b.x - a.x, b.z - a.z);
-        const int n = std::max(1, static_cast<int>(std::ceil(len / step)));
-        for (int k = 1; k <= n; ++k)
-            out.push_back({a.x + (b.x - a.x) * k / n, a.z + (b.z - a.z) * k / n});
-    }
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> angle(0, 2 * 3.14159265358979323846), radius(0, 1);
-    for (LevelTool::Vec2& p : out) {
-        const double a = angle(rng), r = jitter * std::sqrt(radius(rng));
-        p.x += r * std::cos(a);
-        p.z += r * std::sin(a);
-    }
-    return out;
-}
-
-/// The car's footprint on the board as it stands now.
-inline LevelTool::detail::Rect Footprint(Car::CarBase& car) {
-    const Vector3 p = car.transform().position();
-    Vector3 half{0.5f, 0.5f, 0.8f};
-    if (car.boxCollider) half = car.boxCollider->size * 0.5f;
-    return {{p.x, p.z}, {half.x, half.z}, car.transform().eulerAngles().y};
-}
-
 /// Loads a level scene from a folder through the scene manager and points the harness's pointer
 /// at its camera; null (with a failure) when it does not load as a level.
 inline GameManager* LoadLevelScene(Harness& h, const fs::path& folder, const std::string& name) {
-    Engine::SceneManager::Get().SetSceneFolder(folder.string());
-    auto op = Engine::SceneManager::Get().LoadScene(name);
-    h.Frames(2);
-    Engine::SceneManager::Get().SetSceneFolder({});
-    EXPECT_TRUE(op->succeeded()) << name << ": " << op->error();
-    GameManager* gm = GameManager::Ins();
-    EXPECT_NE(gm, nullptr) << name;
-    if (!op->succeeded() || gm == nullptr || !gm->gameCamera) return nullptr;
+    std::string error;
+    GameManager* gm = LevelTool::LoadScene(h.runner, folder, name, error);
+    EXPECT_NE(gm, nullptr) << error;
+    if (gm == nullptr) return nullptr;
     h.camera = gm->gameCamera.Get();
     return gm;
 }
@@ -150,121 +117,39 @@ inline void ReplayLevel(const std::string& number, const ReplayOptions& o) {
                             [](const auto& p) { return p.type == "Coin" || p.type == "Key"; }));
 
     if (o.spendOneShots) {
-        for (Props::PropsSpeedUp* pad :
-             Engine::SceneObject::FindObjectsOfType<Props::PropsSpeedUp>()) {
-            pad->isPlayedEffect = true;
-            pad->sceneObject().SetActive(false);
-        }
-        for (const auto& ob : gm->obstacles)
-            if (ob && ob->type == Obstacle::ObstacleType::Limit &&
-                dynamic_cast<Obstacle::ObstacleStab*>(ob.Get()) == nullptr)
-                ob->DestroyThis();
+        LevelTool::SpendOneShots(*gm);
         h.Frames(1);
     }
 
-    // Arrivals (a normal car's glide done) since the current run started.
-    std::vector<int> arrived(gm->carBases.size(), 0);
-    for (std::size_t i = 0; i < gm->carBases.size(); ++i)
-        gm->carBases[i]->OnCarEnd.Add([&arrived, i] { ++arrived[i]; });
-    auto settled = [&] {
-        for (std::size_t i = 0; i < gm->carBases.size(); ++i) {
-            Car::CarBase& car = *gm->carBases[i];
-            // A forklift drives on past its end; it is done once its road is (or the win
-            // stopped it).
-            if (car.carType == Car::CarType::Forklift && car.state != Car::CarState::Ready) {
-                if (car.tweenCoreMove.IsActive()) return false;
-                continue;
-            }
-            switch (car.state) {
-                case Car::CarState::Init:
-                case Car::CarState::Crash:
-                case Car::CarState::Stopped:
-                    break;
-                case Car::CarState::End:
-                    if (arrived[i] == 0) return false;
-                    break;
-                default:
-                    return false;
-            }
-        }
-        return true;
-    };
-
-    for (std::size_t i = 0; i < level.solution.size(); ++i) {
-        const bool last = i + 1 == level.solution.size();
-        const LevelTool::PathSource& road = level.solution[i];
-        SCOPED_TRACE("road " + std::to_string(i + 1) + " of car \"" + road.car + "\"");
-        const auto car = std::find_if(level.cars.begin(), level.cars.end(),
-                                      [&](const auto& c) { return c.id == road.car; });
-        ASSERT_NE(car, level.cars.end());
-        Car::CarBase* body = gm->carBases[static_cast<std::size_t>(car - level.cars.begin())].Get();
-        const std::vector<LevelTool::Vec2> pts =
-            o.jitter > 0 ? Wobble(road.points, o.jitter, o.resample,
-                                  static_cast<unsigned>(std::stoi(number) * 97 + i))
-                         : road.points;
-
-        std::fill(arrived.begin(), arrived.end(), 0);
-        for (std::size_t k = 0; k < pts.size(); ++k) {
-            // The ends of a road are drawn on the car and on its end, the rest on the ground.
-            const bool onPiece = k == 0 || k + 1 == pts.size();
-            const Vector3 w(static_cast<float>(pts[k].x),
-                            onPiece ? static_cast<float>(LevelTool::kPivotHeight) : 0.0f,
-                            static_cast<float>(pts[k].z));
-            if (k == 0)
-                h.input->PointerDown(h.Screen(w));
-            else
-                h.input->NextFrame().PointerMove(h.Screen(w));
-        }
-        h.input->NextFrame().PointerUp();
-        h.input->NextFrame();
-        h.Frames(static_cast<int>(h.input->pendingFrames()));
-
-        // The run, to its settling.
-        double closest = 1e9;
-        std::string closestPair;
-        double t = 0;
-        for (; t < kSettleCap && !settled(); t += h.delta) {
-            h.Frames(1);
-            if (o.eachFrame) o.eachFrame(h, *gm);
-            if (!last) continue;
-            for (std::size_t a = 0; a < gm->carBases.size(); ++a)
-                for (std::size_t b = a + 1; b < gm->carBases.size(); ++b) {
-                    Car::CarBase& ca = *gm->carBases[a];
-                    Car::CarBase& cb = *gm->carBases[b];
-                    // A car in flight passes over the others.
-                    if (ca.boxCollider && cb.boxCollider &&
-                        std::abs(ca.boxCollider->center.y - cb.boxCollider->center.y) > 1.0f)
-                        continue;
-                    const double gap = LevelTool::detail::Gap(Footprint(ca), Footprint(cb));
-                    if (gap < closest) {
-                        closest = gap;
-                        closestPair = ca.name() + " and " + cb.name();
-                    }
-                }
-        }
-        if (t >= kSettleCap) {
-            std::string states;
-            for (const auto& c : gm->carBases)
-                states += " " + c->name() + ":" + std::to_string(static_cast<int>(c->state));
-            ADD_FAILURE() << "the board did not settle in " << kSettleCap << " s;" << states;
-        }
-        for (const auto& c : gm->carBases)
-            EXPECT_NE(c->state, Car::CarState::Crash) << c->name() << " crashed";
+    LevelTool::PlayOptions play;
+    play.jitter = o.jitter;
+    play.resample = o.resample;
+    play.seed = static_cast<unsigned>(std::stoi(number));
+    if (o.eachFrame) play.eachFrame = [&] { o.eachFrame(h, *gm); };
+    const std::vector<LevelTool::RoadRun> runs =
+        LevelTool::PlayRoads(h, *gm, level, level.solution, play);
+    ASSERT_EQ(runs.size(), level.solution.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const bool last = i + 1 == runs.size();
+        const LevelTool::RoadRun& run = runs[i];
+        SCOPED_TRACE("road " + std::to_string(i + 1) + " of car \"" + run.car + "\"");
+        if (!run.settled)
+            ADD_FAILURE() << "the board did not settle in " << LevelTool::kSettleCap << " s;"
+                          << run.states;
+        for (const std::string& c : run.crashed)
+            ADD_FAILURE() << c << " crashed";
         if (!last) {
-            EXPECT_FALSE(gm->isWin) << "won early";
-            EXPECT_EQ(h.rec.passDialogs, 0) << "won early";
+            EXPECT_FALSE(run.won) << "won early";
         } else {
-            EXPECT_GE(closest, o.clearance) << closestPair << " came within " << closest;
+            EXPECT_GE(run.closest, o.clearance)
+                << run.closestPair << " came within " << run.closest;
         }
-
         // The road the game kept is the one drawn.
-        ASSERT_TRUE(body->roadBase);
         if (o.jitter == 0) {
-            const auto& kept = body->roadBase->lineRenderer->points();
-            ASSERT_EQ(kept.size(), pts.size()) << body->name();
-            for (std::size_t k = 0; k < pts.size(); ++k) {
-                EXPECT_NEAR(kept[k].position.x, pts[k].x, 0.05) << body->name() << " point " << k;
-                EXPECT_NEAR(kept[k].position.z, pts[k].z, 0.05) << body->name() << " point " << k;
+            ASSERT_EQ(run.kept.size(), run.drawn.size());
+            for (std::size_t k = 0; k < run.drawn.size(); ++k) {
+                EXPECT_NEAR(run.kept[k].x, run.drawn[k].x, 0.05) << "point " << k;
+                EXPECT_NEAR(run.kept[k].z, run.drawn[k].z, 0.05) << "point " << k;
             }
         }
     }
@@ -278,6 +163,7 @@ inline void ReplayLevel(const std::string& number, const ReplayOptions& o) {
     }
     EXPECT_TRUE(gm->isWin) << "not won:" << states;
     EXPECT_EQ(h.rec.passDialogs, 1);
+    if (o.coinsBanked) *o.coinsBanked = h.rec.coins;
     for (const std::string& e : h.rec.errors)
         ADD_FAILURE() << "logged: " << e;
 }

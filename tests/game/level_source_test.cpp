@@ -106,7 +106,7 @@ bool HasProblem(const std::vector<std::string>& problems, const std::string& par
 LevelTool::LevelSource GoodLevel() {
     std::vector<std::string> problems;
     LevelTool::LevelSource level = LevelTool::Read(R"({
-      "camera": {"position": [0, 0], "height": 40}, "ground": {"size": [30, 30]},
+      "camera": {"position": [0, 0], "height": 40}, "ground": {"size": [30, 34]},
       "cars": [{"id": "r", "color": "Red", "position": [-3, -5]},
                {"id": "f", "kind": "Forklift", "color": "Fork", "position": [3, -5]}],
       "ends": [{"color": "Red", "position": [-3, 6]}],
@@ -213,9 +213,14 @@ TEST(LevelSources, StaticChecksFindEachFault) {
          "off the board"},
         {"path in the top band",
          [](L& l) {
-             l.solution[1].points[1] = {-3, 8.3};
+             l.solution[1].points[1] = {-3, 9.1};
          },
          "inside a HUD band"},
+        {"path high up, the roof of a car on it seen below the band",
+         [](L& l) {
+             l.solution[1].points[1] = {-3, 8.8};
+         },
+         ""},
         {"path just under the top band",
          [](L& l) {
              l.solution[1].points[1] = {-3, 8.1};
@@ -223,7 +228,7 @@ TEST(LevelSources, StaticChecksFindEachFault) {
          ""},
         {"end in the bottom band",
          [](L& l) {
-             l.ends[0].position = {-3, -6.7};
+             l.ends[0].position = {-3, -7.8};
          },
          "inside a HUD band"},
         {"bands follow the camera",
@@ -233,18 +238,18 @@ TEST(LevelSources, StaticChecksFindEachFault) {
              l.solution[1].points[2] = {-3, 8.5};
          },
          ""},
-        {"five coins bank ten",
+        {"fifteen coins bank thirty",
          [](L& l) {
-             for (double x : {-5.0, -4.0, 4.0, 5.0})
-                 l.props.push_back({"Coin", {x, 2}});
+             for (int i = 0; i < 14; ++i)
+                 l.props.push_back({"Coin", {-5.0 + 0.7 * i, 2}});
          },
          ""},
-        {"six coins bank twelve",
+        {"sixteen coins bank thirty-two",
          [](L& l) {
-             for (double x : {-5.0, -4.0, 4.0, 5.0, 5.0})
-                 l.props.push_back({"Coin", {x, 2}});
+             for (int i = 0; i < 15; ++i)
+                 l.props.push_back({"Coin", {-5.0 + 0.7 * i, 2}});
          },
-         "6 coins would bank 12"},
+         "16 coins would bank 32"},
         {"button wall across a car",
          [](L& l) {
              l.buttonWalls.push_back({{-5, 3}, {3, -5}, {3, 0.5}});
@@ -262,14 +267,29 @@ TEST(LevelSources, StaticChecksFindEachFault) {
          ""},
         {"column piece in the top band",
          [](L& l) {
-             l.obstacles.push_back({"Column", {-3, -2}, {1, 1}, 0, {{3, 8}}});
+             l.obstacles.push_back({"Column", {-3, -2}, {1, 1}, 0, {{3, 8.6}}});
          },
          "obstacles[1] piece at z"},
         {"coin under a car",
          [](L& l) {
              l.props[0].position = {-3, -4.5};
          },
-         "props[0] lies under car \"r\""},
+         "props[0] sweeps under car \"r\""},
+        {"key clear of a car at rest but not as it spins",
+         [](L& l) {
+             l.props.push_back({"Key", {-3, -3.6}});
+         },
+         "props[1] sweeps under car \"r\""},
+        {"fly ramp beside a car (it does not spin)",
+         [](L& l) {
+             l.props.push_back({"Fly", {-3, -3.6}});
+         },
+         ""},
+        {"fly ramp under a car",
+         [](L& l) {
+             l.props.push_back({"Fly", {-3, -4.5}});
+         },
+         "props[1] lies under car \"r\""},
         {"column trigger under a car",
          [](L& l) {
              l.obstacles.push_back({"Column", {3, -4}, {2, 1}, 0, {{0, 5}}});
@@ -295,6 +315,78 @@ TEST(LevelSources, StaticChecksFindEachFault) {
         EXPECT_TRUE(HasProblem(problems, c.problem))
             << "no \"" << c.problem << "\" among " << problems.size() << " problems";
     }
+}
+
+// Every placed piece's position and turn.
+void EachPlace(LevelTool::LevelSource& l, const std::function<void(LevelTool::Vec2&, double&)>& f) {
+    for (auto& c : l.cars)
+        f(c.position, c.yaw);
+    for (auto& e : l.ends)
+        f(e.position, e.yaw);
+    for (auto& w : l.walls)
+        f(w.position, w.yaw);
+    for (auto& o : l.obstacles)
+        f(o.position, o.yaw);
+    for (auto& p : l.props)
+        f(p.position, p.yaw);
+}
+
+// Two sources are the same level when their layouts match once colours, coins and keys, a shift
+// and a mirror are taken out; the shipped levels are all different.
+TEST(LevelSources, LayoutsMatchUnderShiftsMirrorsAndColours) {
+    using L = LevelTool::LevelSource;
+    const struct {
+        const char* name;
+        std::function<void(L&)> edit;
+        bool same;
+    } cases[] = {
+        {"shifted",
+         [](L& l) { EachPlace(l, [](LevelTool::Vec2& p, double&) {
+                        p = {p.x + 1, p.z - 0.5};
+                    }); },
+         true},
+        {"mirrored left to right",
+         [](L& l) {
+             EachPlace(l, [](LevelTool::Vec2& p, double& yaw) {
+                 p.x = -p.x;
+                 yaw = -yaw;
+             });
+         },
+         true},
+        {"another colour",
+         [](L& l) {
+             l.cars[0].color = "Green";
+             l.ends[0].color = "Green";
+         },
+         true},
+        {"a coin moved",
+         [](L& l) {
+             l.props[0].position = {-2, 2};
+         },
+         true},
+        {"a wall moved",
+         [](L& l) {
+             l.walls[0].position = {0.5, 0};
+         },
+         false},
+        {"a car turned", [](L& l) { l.cars[0].yaw = 90; }, false},
+        {"a block more",
+         [](L& l) {
+             l.obstacles.push_back({"Fixed", {0, 5}});
+         },
+         false},
+    };
+    const std::string good = LevelTool::NormalisedLayout(GoodLevel());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        L level = GoodLevel();
+        c.edit(level);
+        EXPECT_EQ(LevelTool::NormalisedLayout(level) == good, c.same);
+    }
+    for (const fs::path& src : LevelSources())
+        for (const fs::path& twin : LevelTool::SameLayouts(src, ReadLevel(src)))
+            ADD_FAILURE() << src.filename().string() << " has the layout of "
+                          << twin.filename().string();
 }
 
 // The ground of a shipped level carries the background quad, lying flat and facing the camera
@@ -395,7 +487,7 @@ TEST(LevelSources, HintRoadsKeepTheirPointsAndAreNumberedWhenTheOrderMatters) {
     Json::JTokenPtr points = (*(*line)["fields"])["points"];
     ASSERT_EQ(points->Count(), 3);
     EXPECT_EQ((*points)[2]->ToString(),
-              R"({"position":[-3,0.45,6],"width":0.3,"color":[1,1,1,0.55],"rounded":10})");
+              R"({"position":[-3,0.485,6],"width":0.3,"color":[1,1,1,0.55],"rounded":10})");
     EXPECT_TRUE((*(*points)[1])["rounded"]->IsNone());
     EXPECT_EQ((*(*points)[0])["rounded"]->AsInt(), 10);
 
@@ -416,7 +508,7 @@ TEST(LevelSources, HintRoadsKeepTheirPointsAndAreNumberedWhenTheOrderMatters) {
     level.solution[1].points = {{-3, -5}, {0, -4.5}, {3, -4.5}, {3, 0}, {-3, 6}};
     EXPECT_TRUE(LevelTool::DrawOrderMatters(level));
     scene = LevelTool::Expand(level);
-    EXPECT_NE(scene.find("{\"name\": \"Number1\", \"transform\": {\"position\": [3, 0.45, -5]}}"),
+    EXPECT_NE(scene.find("{\"name\": \"Number1\", \"transform\": {\"position\": [3, 0.485, -5]}}"),
               std::string::npos);
     EXPECT_NE(scene.find("\"Number2\""), std::string::npos);
 }
@@ -505,6 +597,8 @@ TEST(LevelSources, BoardTemplatesAreInlinedAsModels) {
 // board behind it; a button wall is down while the forklift stands on its button; a Move block is
 // a body a forklift can push; a Stab comes back at every reset.
 TEST(LevelSources, ColumnAndButtonWallFramesMoveTheirPiecesOnTheBoard) {
+    const float kPivot = static_cast<float>(LevelTool::kPivotHeight),
+                kGround = static_cast<float>(LevelTool::kGroundTop);
     const LevelTool::LevelSource level = ReadLevel("tests/fixtures/level/pieces.json");
     for (const std::string& p : LevelTool::Check(level))
         ADD_FAILURE() << p;
@@ -518,7 +612,7 @@ TEST(LevelSources, ColumnAndButtonWallFramesMoveTheirPiecesOnTheBoard) {
     ASSERT_NE(column, nullptr);
     ASSERT_EQ(column->column.size(), 1u);
     Engine::Transform& piece = *column->column[0];
-    ExpectXZ(piece.position(), {4, 0, -4.5f});
+    ExpectXZ(piece.position(), {4, kGround, -4.5f});
     EXPECT_LT(piece.position().y, -20);
     auto* move = gm->obstacles[1]->GetComponent<Engine::Rigidbody>();
     ASSERT_NE(move, nullptr);
@@ -530,24 +624,24 @@ TEST(LevelSources, ColumnAndButtonWallFramesMoveTheirPiecesOnTheBoard) {
     ASSERT_NE(wall, nullptr);
     Engine::Transform* wallTop = wall->transform().Find("Wall");
     ASSERT_NE(wallTop, nullptr);
-    EXPECT_FLOAT_EQ(wallTop->position().y, 0.5f);
+    EXPECT_FLOAT_EQ(wallTop->position().y, kPivot);
 
     // The forklift parks on the button: the wall goes under the board.
-    h.Drag({{-4, 0.5f, -5}, {-4, 0, -2.5f}, {-4, 0, 0}});
+    h.Drag({{-4, kPivot, -5}, {-4, kGround, -2.5f}, {-4, kGround, 0}});
     h.Seconds(2.5);
     EXPECT_LT(wallTop->position().y, -20);
     // The red car drives over where the wall stood and sets the column off on its way.
-    h.Drag({{4, 0.5f, -5}, {4, 0, -2}, {4, 0, 1}, {4, 0, 4}, {4, 0.5f, 6}});
+    h.Drag({{4, kPivot, -5}, {4, kGround, -2}, {4, kGround, 1}, {4, kGround, 4}, {4, kPivot, 6}});
     h.Seconds(4);
     EXPECT_TRUE(gm->isWin);
-    EXPECT_NEAR(piece.position().y, 0.5f, 1e-3);
+    EXPECT_NEAR(piece.position().y, kPivot, 1e-3);
     EXPECT_LT(wallTop->position().y, -20);
     EXPECT_TRUE(h.rec.errors.empty()) << h.rec.errors.front();
 
     // Undo: the forklift goes back, leaving the button; the wall comes up, the column goes away.
     gm->Undo();
     h.Seconds(1);
-    EXPECT_NEAR(wallTop->position().y, 0.5f, 1e-3);
+    EXPECT_NEAR(wallTop->position().y, kPivot, 1e-3);
     EXPECT_LT(piece.position().y, -20);
 }
 
@@ -558,41 +652,41 @@ TEST(LevelSources, ReadRejectsMisshapenSources) {
     } cases[] = {
         {"{", "not valid JSON"},
         {"[]", "must be a JSON object"},
-        {R"({"camera": {}, "ground": {"size": [30, 30]}, "ends": [], "solution": []})",
+        {R"({"camera": {}, "ground": {"size": [30, 34]}, "ends": [], "solution": []})",
          "missing \"cars\""},
-        {R"({"camera": {}, "ground": {"size": [30, 30]}, "cars": [], "ends": [], "solution": [],
+        {R"({"camera": {}, "ground": {"size": [30, 34]}, "cars": [], "ends": [], "solution": [],
              "wals": []})",
          "unknown key \"wals\""},
         {R"({"camera": {}, "ground": {"size": [30]}, "cars": [], "ends": [], "solution": []})",
          "ground.size: expected [x, z]"},
-        {R"({"camera": {}, "ground": {"size": [30, 30]}, "ends": [], "solution": [],
+        {R"({"camera": {}, "ground": {"size": [30, 34]}, "ends": [], "solution": [],
              "cars": [{"id": "a", "color": "Red", "kind": "Truck", "position": [0, 0]}]})",
          "is not Normal or Forklift"},
-        {R"({"camera": {}, "ground": {"size": [30, 30]}, "ends": [], "solution": [],
+        {R"({"camera": {}, "ground": {"size": [30, 34]}, "ends": [], "solution": [],
              "cars": [{"id": "a", "color": "Red", "position": [0, "1"]}]})",
          "cars[0].position: expected [x, z]"},
-        {R"({"camera": {"height": "high"}, "ground": {"size": [30, 30]}, "cars": [], "ends": [],
+        {R"({"camera": {"height": "high"}, "ground": {"size": [30, 34]}, "cars": [], "ends": [],
              "solution": []})",
          "camera.height: expected a number"},
-        {R"({"camera": {}, "ground": {"size": [30, 30]}, "cars": [], "ends": [], "solution": [],
+        {R"({"camera": {}, "ground": {"size": [30, 34]}, "cars": [], "ends": [], "solution": [],
              "props": [{"type": "Star", "position": [0, 0]}]})",
          "unknown prop \"Star\""},
-        {R"({"camera": {}, "ground": {"size": [30, 30]}, "cars": [], "ends": [], "solution": [],
+        {R"({"camera": {}, "ground": {"size": [30, 34]}, "cars": [], "ends": [], "solution": [],
              "obstacles": [{"type": "Spike", "position": [0, 0]}]})",
          "unknown obstacle \"Spike\""},
-        {R"({"camera": {}, "ground": {"size": [30, 30]}, "cars": [], "ends": [], "solution": [],
+        {R"({"camera": {}, "ground": {"size": [30, 34]}, "cars": [], "ends": [], "solution": [],
              "obstacles": [{"type": "Fixed", "position": [0, 0], "size": [2, 1]}]})",
          "only a Column has \"size\""},
-        {R"({"camera": {}, "ground": {"size": [30, 30]}, "cars": [], "ends": [], "solution": [],
+        {R"({"camera": {}, "ground": {"size": [30, 34]}, "cars": [], "ends": [], "solution": [],
              "obstacles": [{"type": "Column", "position": [0, 0]}]})",
          "pieces: expected at least one"},
-        {R"({"camera": {}, "ground": {"size": [30, 30]}, "cars": [], "ends": [], "solution": [],
+        {R"({"camera": {}, "ground": {"size": [30, 34]}, "cars": [], "ends": [], "solution": [],
              "buttonWalls": [{"position": [0, 0], "size": [2, 1]}]})",
          "missing \"button\""},
-        {R"({"camera": {}, "ground": {"size": [30, 30]}, "cars": [], "ends": [], "solution": [],
+        {R"({"camera": {}, "ground": {"size": [30, 34]}, "cars": [], "ends": [], "solution": [],
              "buttonWalls": [{"button": [1, 1], "position": [0, 0], "size": [2, 1], "wall": 1}]})",
          "unknown key \"wall\""},
-        {R"({"camera": {}, "ground": {"size": [30, 30]}, "cars": [], "ends": [],
+        {R"({"camera": {}, "ground": {"size": [30, 34]}, "cars": [], "ends": [],
              "solution": [{"car": "a", "path": [[0, 0]]}]})",
          "at least two"},
     };

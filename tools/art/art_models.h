@@ -47,6 +47,8 @@ inline constexpr Rgba kSteel{0.5, 0.55, 0.58, 1};
 inline constexpr Rgba kSteelDark{0.3, 0.33, 0.36, 1};
 inline constexpr Rgba kSpeed{0.2, 0.9, 1, 1};
 inline constexpr Rgba kPadDark{0.2, 0.22, 0.25, 1};
+inline constexpr Rgba kDrum{0.16, 0.42, 0.86, 1};
+inline constexpr Rgba kDrumLid{0.3, 0.55, 0.95, 1};
 inline constexpr Rgba kFly{0.62, 0.38, 0.9, 1};
 inline constexpr Rgba kBay{0.27, 0.28, 0.3, 1};
 /// The forklift's body: a safety orange that is none of the parking colours.
@@ -417,19 +419,19 @@ inline void BuildPiece(const std::string& name, MeshBuilder& m) {
         m.Box(0, {-0.34, 0.08, -0.34}, {0.34, 0.14, 0.34}, kHazardRed);
         for (double x : {-0.2, 0.0, 0.2})
             m.Box(0, {x - 0.045, 0.14, -0.34}, {x + 0.045, 0.15, 0.34}, kWhite);
-    } else if (name == "ObstacleMove") {  // a steel drum with two hoops
-        m.Cylinder(0, Axis::Y, {0, -0.08, 0}, 0.36, 0.84, 14, kSteel, kSteelDark, 0.3);
+    } else if (name == "ObstacleMove") {  // a blue oil drum with two steel hoops
+        m.Cylinder(0, Axis::Y, {0, -0.08, 0}, 0.36, 0.84, 14, kDrum, kDrumLid, 0.3);
         for (double y : {-0.3, 0.14})
-            m.Cylinder(0, Axis::Y, {0, y, 0}, 0.375, 0.05, 14, kSteelDark, kSteelDark);
+            m.Cylinder(0, Axis::Y, {0, y, 0}, 0.375, 0.05, 14, kSteel, kSteel);
     } else if (name == "ObstacleLimit") {  // a traffic cone on its square foot
         m.Box(0, {-0.36, -0.5, -0.36}, {0.36, -0.45, 0.36}, kBumper);
         m.Frustum(0, Axis::Y, {0, -0.3, 0}, 0.28, 0.19, 0.3, 14, kOrange, kOrange);
         m.Frustum(0, Axis::Y, {0, -0.07, 0}, 0.19, 0.13, 0.16, 14, kWhite, kWhite);
         m.Frustum(0, Axis::Y, {0, 0.13, 0}, 0.13, 0.0, 0.24, 14, kOrange, kOrange);
-    } else if (name == "Column") {  // a bollard in red and white bands
+    } else if (name == "Column") {  // a red bollard with a white band and a red cap
         for (int i = 0; i < 4; ++i)
             m.Cylinder(0, Axis::Y, {0, -0.375 + 0.25 * i, 0}, 0.32, 0.25, 14,
-                       i % 2 ? kWhite : kHazardRed, kConcreteTop);
+                       i == 2 ? kWhite : kHazardRed, kHazardRed);
     } else if (name == "Stab") {  // a wooden crate on a pallet
         m.Box(0, {-0.44, -0.5, -0.44}, {0.44, -0.4, 0.44}, kWoodDark);
         m.Box(0, {-0.4, -0.4, -0.4}, {0.4, 0.36, 0.4}, kWood);

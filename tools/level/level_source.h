@@ -12,10 +12,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/math/rect.h"
@@ -29,6 +31,7 @@ namespace Json = ZPlugin::Data::Json;
 
 struct Vec2 {
     double x = 0, z = 0;
+    bool operator==(const Vec2&) const = default;
 };
 
 struct CarSource {
@@ -73,23 +76,41 @@ struct LevelSource {
     std::vector<ButtonWallSource> buttonWalls;
     std::vector<PathSource> solution;
     bool tutorial = false;  // the pointing hand walks the first solution road
+    // Whether the draw order matters (the hints are numbered); unset: the static rule of
+    // DrawOrderMatters() decides.
+    std::optional<bool> ordered;
+    // Pieces meant as distractions, which a winning play may leave unused: forklifts by id,
+    // props as "props[<i>]".
+    std::vector<std::string> decoys;
 };
 
 // Sizes the templates below give (world units, x by z).
 inline constexpr Vec2 kCarSize{1.0, 1.6};
 inline constexpr Vec2 kEndSize{1.2, 1.2};
-inline constexpr Vec2 kPieceSize{1.0, 1.0};  // obstacles, column pieces, props and buttons
-inline constexpr double kPivotHeight = 0.5;  // cars and ends alike
-inline constexpr double kHintHeight = 0.45;  // hint roads lie just under the drawn ones
+inline constexpr double kEndTriggerHeight = 0.2;  // an end's trigger lies flat on the ground
+inline constexpr Vec2 kPieceSize{1.0, 1.0};       // obstacles, column pieces, props and buttons
+// The ground's top lies just under the drawn roads (the game draws them 0.5 up, a hundredth
+// higher for each later car), so a road reads as painted on the ground; the pieces stand on the
+// ground, their one-unit boxes centred half a unit above it, so the car bodies hide the roads
+// that run under them.
+inline constexpr double kGroundTop = 0.46;
+inline constexpr double kPivotHeight = kGroundTop + 0.5;  // cars, ends, obstacles and props
+inline constexpr double kPieceTop = 1.0;      // how high the pieces rise above the ground
+inline constexpr double kHintHeight = 0.485;  // hint roads lie just under the drawn ones
+// The level camera: orthographic, tilted down towards +z by this pitch (degrees from the
+// ground), so the pieces' shapes show.
+inline constexpr double kCameraPitch = 60;
 // Hint roads are a little wider and paler than a drawn road (0.2 wide, opaque white).
 inline constexpr double kHintWidth = 0.3;
 inline constexpr const char* kHintColor = "[1, 1, 1, 0.55]";
-// An end's mark lies flat just above the ground, under the end's pivot.
-inline constexpr double kMarkHeight = -0.48;
+// An end's mark lies flat just above the ground (and its bay), under the end's pivot.
+inline constexpr double kMarkHeight = kGroundTop + 0.015 - kPivotHeight;
 // The tutorial's hand walks above everything on the board; its marker lies over the target.
-inline constexpr double kHandHeight = 3, kMarkerHeight = 1;
-// A run banks at most this many coins (each coin gives two).
-inline constexpr int kMaxCoinsPerRun = 10;
+inline constexpr double kHandHeight = 3.5, kMarkerHeight = 1.5;
+// A run banks at most this many coins (each coin gives two): fifteen coins a level. Most levels
+// carry five or fewer; a few coin-rich ones let a run bank more than the level-complete dialog's
+// double-coin limit (20).
+inline constexpr int kMaxCoinsPerRun = 30;
 inline constexpr int kCoinValue = 2;
 
 // The colours a normal car and its end may have, and the end's object name for each.
@@ -111,6 +132,12 @@ inline const std::set<std::string>& PropsWithEffects() {
     static const std::set<std::string> types{"Coin", "Key", "SpeedUp", "Fly"};
     return types;
 }
+/// The props that spin about the vertical while they wait, and the radius they sweep.
+inline const std::set<std::string>& SpinningProps() {
+    static const std::set<std::string> types{"Coin", "Key", "SpeedUp"};
+    return types;
+}
+inline const double kSpinRadius = std::sqrt(2.0) / 2 * kPieceSize.x;
 inline const std::map<std::string, std::string>& PropTypes() {
     static const std::map<std::string, std::string> types{
         {"Coin", "Game.Props.PropsCoin"},
@@ -228,7 +255,7 @@ inline LevelSource Read(std::string_view text, std::vector<std::string>& problem
     }
     r.Keys(root, "level",
            {"camera", "ground", "cars", "ends", "walls", "obstacles", "props", "buttonWalls",
-            "solution", "tutorial"});
+            "solution", "tutorial", "ordered", "decoy"});
     for (const char* key : {"camera", "ground", "cars", "ends", "solution"})
         if (!r.Has(root, key)) problems.push_back(std::string("level: missing \"") + key + "\"");
     if (r.Has(root, "camera")) {
@@ -320,12 +347,20 @@ inline LevelSource Read(std::string_view text, std::vector<std::string>& problem
         bw.yaw = r.Number(b, "yaw", w, 0);
         level.buttonWalls.push_back(bw);
     });
-    if (r.Has(root, "tutorial")) {
-        if (!(*root)["tutorial"]->IsBool())
-            problems.push_back("tutorial: expected true or false");
+    auto flag = [&](const char* key) -> std::optional<bool> {
+        if (!r.Has(root, key)) return std::nullopt;
+        if ((*root)[key]->IsBool()) return (*root)[key]->AsBool();
+        problems.push_back(std::string(key) + ": expected true or false");
+        return std::nullopt;
+    };
+    level.ordered = flag("ordered");
+    level.tutorial = flag("tutorial").value_or(false);
+    r.List(root, "decoy", [&](const Json::JTokenPtr& d, const std::string& w) {
+        if (d->IsString())
+            level.decoys.push_back(d->AsString());
         else
-            level.tutorial = (*root)["tutorial"]->AsBool();
-    }
+            problems.push_back(w + ": expected a piece's name");
+    });
     r.List(root, "solution", [&](const Json::JTokenPtr& s, const std::string& w) {
         r.Keys(s, w, {"car", "path"});
         PathSource path;
@@ -411,6 +446,16 @@ inline double Gap(const Rect& a, const Rect& b) {
             best = std::min(best, SegmentDistance(ca[i], cb[k], cb[(k + 1) % 4]));
             best = std::min(best, SegmentDistance(cb[i], ca[k], ca[(k + 1) % 4]));
         }
+    return best;
+}
+
+/// How far a point lies from a rectangle (0 inside it).
+inline double Distance(const Rect& r, Vec2 p) {
+    if (r.Contains(p)) return 0;
+    const auto c = r.Corners();
+    double best = 1e300;
+    for (int k = 0; k < 4; ++k)
+        best = std::min(best, SegmentDistance(p, c[k], c[(k + 1) % 4]));
     return best;
 }
 
@@ -568,6 +613,14 @@ inline std::string Pose(Vec2 p, double y, double yaw, double pitch = 0) {
     return t + "}";
 }
 
+inline constexpr double kRadians = 3.14159265358979323846 / 180.0;
+
+/// Where a point `height` up lies on the board so that the camera sees it over the ground point
+/// `p`: moved towards the camera along its view.
+inline Vec2 OnTheView(Vec2 p, double height) {
+    return {p.x, p.z - (height - kGroundTop) / std::tan(kCameraPitch * kRadians)};
+}
+
 // Template ids are file-local: each inlined copy moves them into a block of its own.
 inline constexpr std::int64_t kTemplateIdBase = 10000, kTemplateIdBlock = 1000;
 inline constexpr int kPropIds = 1000;
@@ -679,6 +732,13 @@ inline std::string Box(Vec2 size, bool trigger = false) {
            std::string(trigger ? "\"isTrigger\": true, " : "") +
            "\"size\": " + Vec3(size.x, 1, size.z) + "}}";
 }
+/// An end's trigger: the bay, flat on the ground, so that the tilted camera's rays reach the
+/// ground just behind it (a car standing on it still enters it).
+inline std::string EndBox() {
+    return "{\"type\": \"Engine.BoxCollider\", \"fields\": {\"isTrigger\": true, \"center\": " +
+           Vec3(0, kEndTriggerHeight / 2 - 0.5, 0) +
+           ", \"size\": " + Vec3(kEndSize.x, kEndTriggerHeight, kEndSize.z) + "}}";
+}
 
 }  // namespace detail
 
@@ -705,7 +765,8 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
          "    {\"type\": \"Game.GameManager\", \"fields\": {\"gameCamera\": {\"ref\": 1}, "
          "\"RoadTips\": {\"ref\": 2}}}]},\n";
     s += "  {\"name\": \"Main Camera\", \"tag\": \"MainCamera\",\n   " +
-         Pose(level.cameraPosition, level.cameraHeight, 0, 90) +
+         Pose(OnTheView(level.cameraPosition, kGroundTop + level.cameraHeight),
+              kGroundTop + level.cameraHeight, 0, kCameraPitch) +
          ", \"components\": [\n"
          "    {\"id\": 1, \"type\": \"Engine.Camera\", \"fields\": {\"orthographic\": true}},\n"
          "    {\"type\": \"FX.CameraShake\"}]},\n";
@@ -714,9 +775,13 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
     if (options.potSprite) {
         // The background quad lies flat, facing the camera; the ground's box turns with it.
         const Vec2 g = level.groundSize;
-        const Vec2 px = options.potScreenFit ? Vec2{1600, 2800} : Vec2{g.x * 100, g.z * 100};
+        // Fitted to the screen, the quad spans the view's height on the ground, which the tilt
+        // stretches.
+        const Vec2 px = options.potScreenFit
+                            ? Vec2{1600, std::ceil(2800 / std::sin(kCameraPitch * kRadians))}
+                            : Vec2{g.x * 100, g.z * 100};
         s += "  {\"name\": \"Plane\", \"tag\": \"VariableBG\", \"layer\": \"Plane\", " +
-             Pose(level.cameraPosition, -0.5, 0, 90) +
+             Pose(level.cameraPosition, kGroundTop - 0.5, 0, 90) +
              ", \"components\": [\n"
              "    {\"type\": \"Engine.BoxCollider\", \"fields\": {\"size\": " +
              Vec3(g.x, g.z, 1) + "}},\n    {\"type\": \"ZPlugin.PotSprite\"" +
@@ -728,7 +793,7 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
              "]},\n";
     } else {
         s += "  {\"name\": \"Plane\", \"tag\": \"VariableBG\", \"layer\": \"Plane\", " +
-             Pose(level.cameraPosition, -0.5, 0) +
+             Pose(level.cameraPosition, kGroundTop - 0.5, 0) +
              ", \"components\": [\n"
              "    {\"type\": \"Engine.BoxCollider\", \"fields\": {\"size\": " +
              Vec3(level.groundSize.x, 1, level.groundSize.z) + "}}]},\n";
@@ -737,7 +802,7 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
     // Hint roads: the solution's roads in draw order, shown by the tips button, drawn as lines
     // just under the drawn roads with round ends; when the order matters each is numbered at
     // its start.
-    const bool numbered = DrawOrderMatters(level);
+    const bool numbered = level.ordered.value_or(DrawOrderMatters(level));
     s += "  {\"id\": 2, \"name\": \"RoadTips\", \"active\": false, \"children\": [";
     for (std::size_t i = 0; i < level.solution.size(); ++i) {
         const auto& pts = level.solution[i].points;
@@ -777,7 +842,7 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
         const EndSource& e = level.ends[i];
         s += std::string(i ? "," : "") + "\n    {\"name\": " + Quote(EndNames().at(e.color)) +
              ", \"layer\": \"End\", " + Pose(e.position, kPivotHeight, e.yaw) +
-             ", \"components\": [\n      " + Box(kEndSize, true) +
+             ", \"components\": [\n      " + EndBox() +
              ",\n      {\"id\": " + std::to_string(endIds.at(e.color)) +
              ", \"type\": \"Game.Road.RoadEndPoint\", \"fields\": {\"color\": " + Quote(e.color) +
              "}}],\n     \"children\": [{\"name\": \"Mark\", \"transform\": {\"position\": " +
@@ -846,7 +911,7 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
                  ",\n    {\"type\": \"Game.Obstacle.ObstacleColumn\", \"fields\": {\"type\": "
                  "\"Fixed\", \"column\": [" +
                  refs + "]}}],\n   \"children\": [{\"name\": \"Pieces\", \"transform\": " +
-                 "{\"position\": [0, " + Num(2.5 - kPivotHeight) + ", 0]" +
+                 "{\"position\": [0, 2, 0]" +
                  (o.yaw != 0 ? ", \"rotation\": " + Vec3(0, -o.yaw, 0) : "") +
                  "}, \"children\": [" + pieces + "]}]}";
             continue;
@@ -925,7 +990,7 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
     }
     if (level.tutorial && !level.solution.empty()) {
         // The hand walks the first road to draw, stop by stop, and the marker shows where it
-        // leads. Both lie flat, facing the camera.
+        // leads. Both face the camera, raised over the road's points along its view.
         const auto& pts = level.solution.front().points;
         auto sprite = [&](const std::string& path) {
             return "{\"type\": \"Engine.SpriteRenderer\"" +
@@ -938,18 +1003,19 @@ inline std::string Expand(const LevelSource& level, const ExpandOptions& options
             const std::string stop = "Point" + std::to_string(k + 1);
             refs += std::string(k ? ", " : "") + "{\"path\": \"Points/" + stop + "\"}";
             stops += std::string(k ? "," : "") + "\n      {\"name\": " + Quote(stop) + ", " +
-                     Pose(pts[k], kHandHeight, 0) + "}";
+                     Pose(OnTheView(pts[k], kHandHeight), kHandHeight, 0) + "}";
         }
         s +=
             ",\n  {\"name\": \"Tutorial\", \"components\": [\n    {\"type\": \"Game.Tutorial\", "
             "\"fields\": {\"Img\": {\"path\": \"Hand\"}, \"PointImg\": {\"path\": \"PointMark\"},\n"
             "      \"Points\": [" +
             refs + "]}}],\n   \"children\": [\n    {\"name\": \"Hand\", " +
-            Pose(pts.front(), kHandHeight, 0, 90) + ", \"components\": [" +
-            sprite(options.handSprite) + "]},\n    {\"name\": \"PointMark\", " +
-            Pose(pts.back(), kMarkerHeight, 0, 90) + ", \"components\": [" +
-            sprite(options.markerSprite) + "]},\n    {\"name\": \"Points\", \"children\": [" +
-            stops + "]}]}";
+            Pose(OnTheView(pts.front(), kHandHeight), kHandHeight, 0, kCameraPitch) +
+            ", \"components\": [" + sprite(options.handSprite) +
+            "]},\n    {\"name\": \"PointMark\", " +
+            Pose(OnTheView(pts.back(), kMarkerHeight), kMarkerHeight, 0, kCameraPitch) +
+            ", \"components\": [" + sprite(options.markerSprite) +
+            "]},\n    {\"name\": \"Points\", \"children\": [" + stops + "]}]}";
     }
     s += "\n]}\n";
     return s;
@@ -1079,6 +1145,18 @@ inline std::vector<std::string> Check(const LevelSource& level) {
         if (!c.id.empty() && !drawn.count(c.id))
             problems.push_back("car \"" + c.id + "\" has no solution path");
 
+    // A decoy names a forklift or a prop of the level.
+    for (const std::string& d : level.decoys) {
+        const bool fork =
+            std::any_of(level.cars.begin(), level.cars.end(),
+                        [&](const CarSource& c) { return c.id == d && c.kind == "Forklift"; });
+        bool prop = false;
+        for (std::size_t i = 0; i < level.props.size(); ++i)
+            prop = prop || d == "props[" + std::to_string(i) + "]";
+        if (!fork && !prop)
+            problems.push_back("decoy \"" + d + "\" names no forklift or prop of the level");
+    }
+
     // A road starts on its car, and a normal car's road ends on its end.
     const bool changePark = std::any_of(level.props.begin(), level.props.end(),
                                         [](const PropSource& p) { return p.type == "ChangePark"; });
@@ -1111,7 +1189,7 @@ inline std::vector<std::string> Check(const LevelSource& level) {
             problems.push_back("solution path of \"" + p.car + "\" does not reach an end's place");
     }
 
-    // Coins: a winning run may bank at most ten.
+    // Coins: a winning run may bank at most thirty.
     const auto coins = std::count_if(level.props.begin(), level.props.end(),
                                      [](const PropSource& p) { return p.type == "Coin"; });
     if (coins * kCoinValue > kMaxCoinsPerRun)
@@ -1146,11 +1224,20 @@ inline std::vector<std::string> Check(const LevelSource& level) {
                 problems.push_back(solids[i].first + " overlaps " + solids[j].first);
 
     // Triggers (props, buttons, column triggers) must not start under a car: they would fire
-    // as the level loads.
+    // as the level loads. Coins, keys and speed-up pads spin about the vertical at rest, so
+    // theirs is the circle they sweep.
     std::vector<std::pair<std::string, Rect>> triggers;
-    for (std::size_t i = 0; i < level.props.size(); ++i)
-        triggers.push_back({"props[" + std::to_string(i) + "]",
-                            {level.props[i].position, piece.half, level.props[i].yaw}});
+    for (std::size_t i = 0; i < level.props.size(); ++i) {
+        const PropSource& p = level.props[i];
+        const std::string what = "props[" + std::to_string(i) + "]";
+        if (!SpinningProps().count(p.type)) {
+            triggers.push_back({what, {p.position, piece.half, p.yaw}});
+            continue;
+        }
+        for (const CarSource& c : level.cars)
+            if (detail::Distance(detail::CarRect(c), p.position) < kSpinRadius - 1e-9)
+                problems.push_back(what + " sweeps under car \"" + c.id + "\" at the start");
+    }
     for (std::size_t i = 0; i < level.buttonWalls.size(); ++i)
         triggers.push_back({"buttonWalls[" + std::to_string(i) + "] button",
                             {level.buttonWalls[i].button, piece.half}});
@@ -1174,22 +1261,31 @@ inline std::vector<std::string> Check(const LevelSource& level) {
         top = std::min(top, l.top);
         bottom = std::min(bottom, l.bottom);
     }
-    auto onBoard = [&](const std::string& what, Vec2 p) {
+    // The tilted camera sees a point `height` above the ground this far up the screen from the
+    // view's centre (world units).
+    const double pitch = kCameraPitch * detail::kRadians;
+    auto up = [&](double dz, double height) {
+        return dz * std::sin(pitch) + height * std::cos(pitch);
+    };
+    auto onBoard = [&](const std::string& what, Vec2 p, double height = 0) {
         const double dx = p.x - cam.x, dz = p.z - cam.z;
         if (std::abs(dx) > halfWidth + 1e-9)
             problems.push_back(what + " at x " + detail::Num(p.x) + " is off the board's " +
                                detail::Num(2 * halfWidth) + "-unit width");
-        if (dz > top + 1e-9 || dz < -bottom - 1e-9)
+        // Its foot and its top both stay off the bands.
+        const double lo = std::min(up(dz, 0), up(dz, height)),
+                     hi = std::max(up(dz, 0), up(dz, height));
+        if (hi > top + 1e-9 || lo < -bottom - 1e-9)
             problems.push_back(what + " at z " + detail::Num(p.z) + " is inside a HUD band");
     };
-    auto rectOnBoard = [&](const std::string& what, const Rect& r) {
+    auto rectOnBoard = [&](const std::string& what, const Rect& r, double height = kPieceTop) {
         for (const Vec2& p : r.Corners())
-            onBoard(what, p);
+            onBoard(what, p, height);
     };
     for (const auto& [what, r] : solids)
         rectOnBoard(what, r);
     for (const EndSource& e : level.ends)
-        rectOnBoard(e.color + " end", {e.position, {kEndSize.x / 2, kEndSize.z / 2}, e.yaw});
+        rectOnBoard(e.color + " end", {e.position, {kEndSize.x / 2, kEndSize.z / 2}, e.yaw}, 0);
     for (std::size_t i = 0; i < level.props.size(); ++i)
         rectOnBoard("props[" + std::to_string(i) + "]",
                     {level.props[i].position, piece.half, level.props[i].yaw});
@@ -1203,10 +1299,10 @@ inline std::vector<std::string> Check(const LevelSource& level) {
     }
     for (std::size_t i = 0; i < level.buttonWalls.size(); ++i)
         rectOnBoard("buttonWalls[" + std::to_string(i) + "] button",
-                    {level.buttonWalls[i].button, piece.half});
+                    {level.buttonWalls[i].button, piece.half}, 0);
     for (const PathSource& p : level.solution)
         for (const Vec2& v : p.points)
-            onBoard("solution path of \"" + p.car + "\"", v);
+            onBoard("solution path of \"" + p.car + "\"", v, kPieceTop);  // a car drives there
 
     // The camera and the ground.
     if (level.cameraHeight <= 0 || level.cameraHeight > kMaxCameraDistance)
@@ -1215,13 +1311,99 @@ inline std::vector<std::string> Check(const LevelSource& level) {
     double viewHalfX = 0, viewHalfZ = 0;
     for (const DeviceView& v : CheckedViews()) {
         viewHalfX = std::max(viewHalfX, Limits(v).halfWidth);
-        viewHalfZ = std::max(viewHalfZ, OrthographicSize(v.width, v.height));
+        viewHalfZ = std::max(viewHalfZ, OrthographicSize(v.width, v.height) / std::sin(pitch));
     }
     if (level.groundSize.x < 2 * viewHalfX || level.groundSize.z < 2 * viewHalfZ)
         problems.push_back("ground " + detail::Num(level.groundSize.x) + " x " +
                            detail::Num(level.groundSize.z) + " does not cover the view (" +
                            detail::Num(2 * viewHalfX) + " x " + detail::Num(2 * viewHalfZ) + ")");
     return problems;
+}
+
+/// The level's layout with what does not change the puzzle taken out: colours, coins and
+/// keys, where on the board it stands (a shift) and which way round (a mirror left to right or
+/// top to bottom). Two sources with equal layouts are the same level.
+inline std::string NormalisedLayout(const LevelSource& level) {
+    struct Piece {
+        std::string kind;
+        Vec2 at, size;
+        double yaw;
+    };
+    std::vector<Piece> pieces;
+    for (const CarSource& c : level.cars)
+        pieces.push_back({c.kind, c.position, kCarSize, c.yaw});
+    for (const EndSource& e : level.ends)
+        pieces.push_back({"End", e.position, kEndSize, e.yaw});
+    for (const BoxSource& w : level.walls)
+        pieces.push_back({"Wall", w.position, w.size, w.yaw});
+    for (const BoxSource& o : level.obstacles) {
+        pieces.push_back({o.type, o.position, o.size, o.yaw});
+        for (const Vec2& p : o.pieces)
+            pieces.push_back({"ColumnPiece", p, kPieceSize, 0});
+    }
+    for (const PropSource& p : level.props)
+        if (p.type != "Coin" && p.type != "Key")
+            pieces.push_back({p.type, p.position, kPieceSize, p.yaw});
+    for (const ButtonWallSource& b : level.buttonWalls) {
+        pieces.push_back({"ButtonWall", b.position, b.size, b.yaw});
+        pieces.push_back({"Button", b.button, kPieceSize, 0});
+    }
+    auto round = [](double v) { return std::lround(v * 20); };  // to 0.05 units
+    auto turn = [](double yaw) { return std::fmod(std::fmod(yaw, 360) + 360, 360); };
+    std::string best;
+    for (int mirror = 0; mirror < 4; ++mirror) {
+        const double sx = mirror & 1 ? -1 : 1, sz = mirror & 2 ? -1 : 1;
+        std::vector<std::tuple<std::string, long, long, long, long, long>> keys;
+        double minX = 1e300, minZ = 1e300;
+        for (const Piece& p : pieces) {
+            minX = std::min(minX, sx * p.at.x);
+            minZ = std::min(minZ, sz * p.at.z);
+        }
+        for (const Piece& p : pieces) {
+            // A mirror turns headings the other way round.
+            double yaw = turn(sx * sz * p.yaw + (sz < 0 ? 180 : 0));
+            Vec2 size = p.size;
+            const bool car = p.kind == "Normal" || p.kind == "Forklift";
+            if (!car) {  // a block looks the same turned half round, or a quarter with its sides
+                         // swapped
+                yaw = std::fmod(yaw, 180);
+                if (std::abs(yaw - 90) < 1e-6) {
+                    std::swap(size.x, size.z);
+                    yaw = 0;
+                }
+            }
+            keys.emplace_back(p.kind, round(sx * p.at.x - minX), round(sz * p.at.z - minZ),
+                              round(yaw), round(size.x), round(size.z));
+        }
+        std::sort(keys.begin(), keys.end());
+        std::ostringstream out;
+        for (const auto& [kind, x, z, yaw, w, h] : keys)
+            out << kind << " " << x << " " << z << " " << yaw << " " << w << " " << h << "; ";
+        if (best.empty() || out.str() < best) best = out.str();
+    }
+    return best;
+}
+
+/// The other level sources (*.json) of `source`'s folder whose layout is the level's.
+inline std::vector<std::filesystem::path> SameLayouts(const std::filesystem::path& source,
+                                                      const LevelSource& level) {
+    std::vector<std::filesystem::path> out;
+    const std::string layout = NormalisedLayout(level);
+    std::error_code ec;
+    const std::filesystem::path folder =
+        source.has_parent_path() ? source.parent_path() : std::filesystem::path(".");
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        if (e.path().extension() != ".json" || std::filesystem::equivalent(e.path(), source, ec))
+            continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::vector<std::string> problems;
+        const LevelSource other = Read(text.str(), problems);
+        if (problems.empty() && NormalisedLayout(other) == layout) out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 /// Problems with an expanded scene that the source's checks cannot see: every coin, key,

@@ -1,6 +1,19 @@
 // level_tool: expands compact level sources into scene files, or checks them.
 //
 //   level_tool [--check] [--out <folder>] [--resources <folder>] <levels/N.json>...
+//   level_tool --report [--resources <folder>] <levels/N.json>...
+//   level_tool --propose <recipe> [--count K] [--seed S] [--resources <folder>] --out <folder>
+//
+// --report plays each source through the game (the solver) and prints a line for it: its cars,
+// mechanics, how many of the n! draw orders of its roads win, its roads' total length and the
+// shortest winning one found, its difficulty score, and what needs an author's look (hints
+// whose numbering disagrees with the draw orders, pieces a winning play leaves unused, plainer
+// roads that also win); the exit status is 1 when a level has one of the first two.
+//
+// --propose writes up to K candidate sources for a recipe ("cars=3,fork=1,blocks=2,coins=3,
+// width=10") into the folder as candidate-<k>.json: each passes the checks, its solution is the
+// first draw order that wins, and its report line follows. Candidates are proposals: a person
+// looks at each board, lays it out and tunes it before it ships.
 //
 // Each source levels/<N>.json becomes <folder>/Level_<N>.json (the folder defaults to
 // assets/Scenes), with the board-piece templates of the resource folder (default
@@ -11,10 +24,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/level/level_generator.h"
+#include "tools/level/level_solver.h"
 #include "tools/level/level_source.h"
 
 namespace {
@@ -30,14 +48,98 @@ bool ReadFile(const std::filesystem::path& path, std::string& out) {
 
 int Usage() {
     std::cerr << "usage: level_tool [--check] [--out <folder>] [--resources <folder>] "
-                 "<levels/N.json>...\n";
+                 "<levels/N.json>...\n"
+                 "       level_tool --report [--resources <folder>] <levels/N.json>...\n"
+                 "       level_tool --propose <recipe> [--count K] [--seed S] "
+                 "[--resources <folder>] --out <folder>\n";
     return 2;
+}
+
+std::string Fixed(double v, int digits = 1) {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(digits);
+    s << v;
+    return s.str();
+}
+
+/// The solver's line for a level; whether it needs fixing.
+bool ReportLevel(LevelTool::Solver& solver, const std::string& name,
+                 const LevelTool::LevelSource& level) {
+    const LevelTool::Report r = LevelTool::MakeReport(solver, level);
+    std::string mechanics;
+    for (const std::string& m : r.mechanics)
+        mechanics += (mechanics.empty() ? "" : ", ") + m;
+    auto count = [](int n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    std::cout << name << ": " << count(r.normalCars, "car") << ", "
+              << count(r.forklifts, "forklift") << "; "
+              << (mechanics.empty() ? "no mechanics" : mechanics) << "; " << r.winningOrders
+              << " of " << r.orders << " draw orders win; roads " << Fixed(r.authoredLength)
+              << " (shortest winning " << Fixed(r.shortestLength) << "); difficulty "
+              << Fixed(r.difficulty, 2) << "\n";
+    bool bad = false;
+    const bool numbered = level.ordered.value_or(LevelTool::DrawOrderMatters(level));
+    if (r.winningOrders == 0) {
+        std::cout << "  no draw order of the authored roads wins\n";
+        bad = true;
+    } else if (numbered != (r.winningOrders < r.orders)) {
+        std::cout << "  the hints " << (numbered ? "are" : "are not") << " numbered, but "
+                  << (numbered ? "every" : "not every")
+                  << " draw order wins: set \"ordered\": " << (numbered ? "false" : "true") << "\n";
+        bad = true;
+    }
+    for (const std::string& u : r.unused) {
+        std::cout << "  " << u << " (re-lay it, or name it in \"decoy\")\n";
+        bad = true;
+    }
+    for (const std::string& p : r.plainer)
+        std::cout << "  also won with " << p << "\n";
+    return bad;
 }
 
 }  // namespace
 
+/// Writes up to `count` winning candidates for the recipe into `out`.
+int Propose(const std::string& recipeText, int count, unsigned seed,
+            const std::filesystem::path& resources, const std::filesystem::path& out) {
+    LevelTool::Recipe recipe;
+    std::string error;
+    if (!LevelTool::ParseRecipe(recipeText, recipe, error)) {
+        std::cerr << "level_tool: " << error << "\n";
+        return 2;
+    }
+    std::filesystem::create_directories(out);
+    LevelTool::Solver solver(resources);
+    std::mt19937 rng(seed);
+    int made = 0;
+    std::set<std::string> layouts;
+    for (int tries = 0; made < count && tries < 50 * count; ++tries) {
+        LevelTool::LevelSource level = LevelTool::Propose(recipe, rng);
+        if (!LevelTool::Check(level).empty() ||
+            !layouts.insert(LevelTool::NormalisedLayout(level)).second)
+            continue;
+        const LevelTool::Solver::Orders orders = solver.DrawOrders(level);
+        if (orders.winning.empty()) continue;
+        std::vector<LevelTool::PathSource> roads;
+        for (std::size_t i : orders.winning.front())
+            roads.push_back(level.solution[i]);
+        level.solution = roads;
+        level.ordered = orders.winning.size() < orders.tried;
+        const std::filesystem::path file = out / ("candidate-" + std::to_string(++made) + ".json");
+        std::ofstream(file, std::ios::binary) << LevelTool::SourceText(level);
+        ReportLevel(solver, file.string(), level);
+    }
+    std::cout << made << " candidates in " << out.string() << "\n";
+    return made ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
-    bool check = false;
+    bool check = false, report = false, outGiven = false;
+    std::string recipe;
+    int count = 5;
+    unsigned seed = 1;
     std::filesystem::path out = "assets/Scenes";
     std::filesystem::path resources = "assets/Resources";
     std::vector<std::filesystem::path> sources;
@@ -45,9 +147,21 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--check") {
             check = true;
+        } else if (a == "--report") {
+            report = true;
+        } else if (a == "--propose" || a == "--count" || a == "--seed") {
+            if (++i >= argc) return Usage();
+            try {
+                if (a == "--propose") recipe = argv[i];
+                if (a == "--count") count = std::stoi(argv[i]);
+                if (a == "--seed") seed = static_cast<unsigned>(std::stoul(argv[i]));
+            } catch (const std::exception&) {
+                return Usage();
+            }
         } else if (a == "--out") {
             if (++i >= argc) return Usage();
             out = argv[i];
+            outGiven = true;
         } else if (a == "--resources") {
             if (++i >= argc) return Usage();
             resources = argv[i];
@@ -57,9 +171,15 @@ int main(int argc, char** argv) {
             sources.emplace_back(a);
         }
     }
+    if (!recipe.empty()) {
+        if (!outGiven || !sources.empty() || count < 1) return Usage();
+        return Propose(recipe, count, seed, resources, out);
+    }
     if (sources.empty()) return Usage();
 
     const LevelTool::ExpandOptions options = LevelTool::ShippedOptions(resources);
+    std::unique_ptr<LevelTool::Solver> solver;
+    if (report) solver = std::make_unique<LevelTool::Solver>(resources);
     int failed = 0;
     for (const auto& src : sources) {
         std::string text;
@@ -71,6 +191,10 @@ int main(int argc, char** argv) {
         std::vector<std::string> problems;
         const LevelTool::LevelSource level = LevelTool::Read(text, problems);
         if (problems.empty()) problems = LevelTool::Check(level);
+        if (problems.empty())
+            for (const auto& twin : LevelTool::SameLayouts(src, level))
+                problems.push_back("the same layout as " + twin.string() +
+                                   " (shifted, mirrored or recoloured)");
         for (const std::string& p : problems)
             std::cerr << src.string() << ": " << p << "\n";
         if (!problems.empty()) {
@@ -91,6 +215,10 @@ int main(int argc, char** argv) {
             std::cerr << src.string() << ": " << p << "\n";
         if (!sceneProblems.empty()) {
             ++failed;
+            continue;
+        }
+        if (report) {
+            if (ReportLevel(*solver, src.string(), level)) ++failed;
             continue;
         }
         if (check) {
