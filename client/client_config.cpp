@@ -101,7 +101,7 @@ void ClientConfig::Detach() {
     serverToken_ = 0;
 }
 
-JObjectPtr ClientConfig::ToJson() {
+JObjectPtr ClientConfig::ToJson() const {
     auto o = JObject::New();
     o->Set("TVMode", TVMode);
     o->Set("Log", Log);

@@ -66,7 +66,7 @@ public:
     /// listens to the analytics client's server configuration.
     void Set(JObjectPtr data) override;
     /// {"TVMode", "Log", "ShowFPS"}.
-    JObjectPtr ToJson() override;
+    JObjectPtr ToJson() const override;
     /// Stops listening to the server configuration (the client is going away).
     void Detach();
 

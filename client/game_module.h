@@ -88,7 +88,8 @@ public:
     /// A rewarded video; `finishCb` runs only when the answer says it was watched.
     static void Ads_ShowVideo(Action finishCb, const std::string& placement = {},
                               Action startCb = {});
-    void RemoveAds();
+    /// Raises EventOnRefreshRemoveAds (no instance needed, like the other ads wrappers).
+    static void RemoveAds();
 
     // --- cosmetics in the level scene -------------------------------------------------------
     /// Finds the tagged objects of the loaded scene and applies the chosen park and skin.

@@ -194,11 +194,12 @@ bool operator==(const JPtr<A>& a, std::nullptr_t) {
     return !a;
 }
 
-/// Records that travel as JSON give their JSON form.
+/// Records that travel as JSON give their JSON form; reading it leaves the record as it is, so
+/// a const record (an item of a const list given to JArray::From) converts too.
 class IToJson {
 public:
     virtual ~IToJson() = default;
-    virtual JObjectPtr ToJson() = 0;
+    virtual JObjectPtr ToJson() const = 0;
 };
 
 /// Base of every token.
@@ -637,7 +638,7 @@ public:
 
     /// Deep merge of `other` into this object (everything taken is copied); returns this.
     JObjectPtr Merge(const JObjectPtr& other);
-    JObjectPtr ToJson() override { return Self<JObject>(); }
+    JObjectPtr ToJson() const override { return Self<JObject>(); }
 
     void Write(JsonWriter& writer) const override;
     JTokenPtr Copy() const override;

@@ -15,24 +15,24 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-}  // namespace
-
-struct CurlWebTransport::Transfer {
-    WebRequest* request = nullptr;
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
-    std::vector<std::uint8_t> body;
-    char error[CURL_ERROR_SIZE] = {};
+// The body as it arrives, held to the request's response limit (0: none).
+struct BodySink {
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t limit = 0;
+    bool tooLarge = false;
 };
 
-namespace {
-
 // Runs inside curl: no exception may leave it, so a failed append ends the transfer instead.
+// A body without a declared length is counted here against the limit.
 size_t WriteBody(char* data, size_t size, size_t count, void* user) noexcept {
-    auto* body = static_cast<std::vector<std::uint8_t>*>(user);
+    auto* sink = static_cast<BodySink*>(user);
     size_t bytes = size * count;
+    if (sink->limit > 0 && bytes > sink->limit - sink->bytes.size()) {
+        sink->tooLarge = true;
+        return 0;
+    }
     try {
-        body->insert(body->end(), data, data + bytes);
+        sink->bytes.insert(sink->bytes.end(), data, data + bytes);
     } catch (...) {
         return 0;
     }
@@ -40,6 +40,14 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) noexcept {
 }
 
 }  // namespace
+
+struct CurlWebTransport::Transfer {
+    WebRequest* request = nullptr;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    BodySink body;
+    char error[CURL_ERROR_SIZE] = {};
+};
 
 CurlWebTransport::CurlWebTransport(CurlWebSettings settings) : settings_(std::move(settings)) {
     GlobalInit();
@@ -89,6 +97,12 @@ void CurlWebTransport::Begin(WebRequest& request) {
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, settings_.lowSpeedSeconds);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+    transfer->body.limit = request.MaxResponseBytes();
+    if (transfer->body.limit > 0) {
+        // A declared length beyond the limit is refused before any byte is taken.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(transfer->body.limit));
+    }
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
 
@@ -132,12 +146,16 @@ void CurlWebTransport::Advance() {
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         WebResponse response;
         CURLcode result = message->data.result;
-        if (result != CURLE_OK) {
-            response.transportError =
-                transfer->error[0] ? transfer->error : curl_easy_strerror(result);
-        }
         curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
-        response.body = std::move(transfer->body);
+        if (result == CURLE_FILESIZE_EXCEEDED || transfer->body.tooLarge) {
+            response.transportError = WebRequest::kTooLargeError;
+        } else {
+            if (result != CURLE_OK) {
+                response.transportError =
+                    transfer->error[0] ? transfer->error : curl_easy_strerror(result);
+            }
+            response.body = std::move(transfer->body.bytes);
+        }
         WebRequest& request = *transfer->request;
         Release(transfer);
         Finish(request, std::move(response));

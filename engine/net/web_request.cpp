@@ -40,13 +40,15 @@ std::string WebForm::Encode() const {
 }
 
 WebRequest::WebRequest(WebMethod method, std::string url, std::vector<WebHeader> headers,
-                       std::string body, double timeout, double startTime)
+                       std::string body, double timeout, double startTime,
+                       std::uint64_t maxResponseBytes)
     : method_(method),
       url_(std::move(url)),
       headers_(std::move(headers)),
       body_(std::move(body)),
       timeout_(timeout),
-      startTime_(startTime) {}
+      startTime_(startTime),
+      maxResponseBytes_(maxResponseBytes) {}
 
 void WebRequest::Abort() {
     if (done_) return;
@@ -58,6 +60,14 @@ void WebRequest::Finish(WebResponse response) {
     if (done_) return;
     done_ = true;
     status_ = response.status;
+    // Every transport is held to the limit here, whatever it let through.
+    if (maxResponseBytes_ > 0 && response.body.size() > maxResponseBytes_) {
+        response.transportError = kTooLargeError;
+    }
+    if (response.transportError == kTooLargeError) {
+        error_ = kTooLargeError;
+        return;
+    }
     bytes_ = std::move(response.body);
     if (!response.transportError.empty()) {
         error_ = std::move(response.transportError);

@@ -65,6 +65,8 @@ public:
     static constexpr const char* kAbortedError = "Request aborted";
     /// Error text of an address whose scheme is not http or https.
     static constexpr const char* kSchemeError = "Unsupported URL scheme";
+    /// Error text of a response body beyond the request's limit (its bytes are dropped).
+    static constexpr const char* kTooLargeError = "Response too large";
 
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
@@ -78,11 +80,13 @@ public:
     double Timeout() const { return timeout_; }
     /// The unscaled time at which the request was started.
     double StartTime() const { return startTime_; }
+    /// The largest response body accepted, in bytes; 0 means no limit.
+    std::uint64_t MaxResponseBytes() const { return maxResponseBytes_; }
 
     // --- what came back
     bool IsDone() const { return done_; }
     /// Empty on success; else the transport's error text, "HTTP nnn" for a status outside
-    /// 200-299, or one of the texts above.
+    /// 200-299, or one of the texts above ("Response too large" wins over the status).
     const std::string& Error() const { return error_; }
     /// The HTTP status, 0 when none arrived.
     long ResponseCode() const { return status_; }
@@ -109,7 +113,7 @@ private:
     friend class WebTransport;
 
     WebRequest(WebMethod method, std::string url, std::vector<WebHeader> headers, std::string body,
-               double timeout, double startTime);
+               double timeout, double startTime, std::uint64_t maxResponseBytes);
 
     void Finish(WebResponse response);
     void Fail(std::string error);
@@ -120,6 +124,7 @@ private:
     std::string body_;
     double timeout_ = 0;
     double startTime_ = 0;
+    std::uint64_t maxResponseBytes_ = 0;
 
     bool done_ = false;
     bool abortPending_ = false;

@@ -73,21 +73,25 @@ WebRequestManager::~WebRequestManager() {
 }
 
 std::shared_ptr<WebRequest> WebRequestManager::Get(std::string url, double timeout,
-                                                   WebRequest::Completion completion) {
-    return Start(WebMethod::Get, std::move(url), {}, {}, timeout, std::move(completion));
+                                                   WebRequest::Completion completion,
+                                                   std::uint64_t maxResponseBytes) {
+    return Start(WebMethod::Get, std::move(url), {}, {}, timeout, std::move(completion),
+                 maxResponseBytes);
 }
 
 std::shared_ptr<WebRequest> WebRequestManager::PostForm(std::string url, const WebForm& form,
                                                         double timeout,
-                                                        WebRequest::Completion completion) {
+                                                        WebRequest::Completion completion,
+                                                        std::uint64_t maxResponseBytes) {
     std::vector<WebHeader> headers{{"Content-Type", "application/x-www-form-urlencoded"}};
     return Start(WebMethod::Post, std::move(url), std::move(headers), form.Encode(), timeout,
-                 std::move(completion));
+                 std::move(completion), maxResponseBytes);
 }
 
 std::shared_ptr<WebRequest> WebRequestManager::Post(std::string url, std::string body,
                                                     std::vector<WebHeader> headers, double timeout,
-                                                    WebRequest::Completion completion) {
+                                                    WebRequest::Completion completion,
+                                                    std::uint64_t maxResponseBytes) {
     bool typed = false;
     for (const WebHeader& header : headers) {
         CheckHeader(header);
@@ -95,15 +99,17 @@ std::shared_ptr<WebRequest> WebRequestManager::Post(std::string url, std::string
     }
     if (!typed) headers.push_back({"Content-Type", "application/octet-stream"});
     return Start(WebMethod::Post, std::move(url), std::move(headers), std::move(body), timeout,
-                 std::move(completion));
+                 std::move(completion), maxResponseBytes);
 }
 
 std::shared_ptr<WebRequest> WebRequestManager::Start(WebMethod method, std::string url,
                                                      std::vector<WebHeader> headers,
                                                      std::string body, double timeout,
-                                                     WebRequest::Completion completion) {
+                                                     WebRequest::Completion completion,
+                                                     std::uint64_t maxResponseBytes) {
     std::shared_ptr<WebRequest> request(new WebRequest(method, std::move(url), std::move(headers),
-                                                       std::move(body), timeout, clock_()));
+                                                       std::move(body), timeout, clock_(),
+                                                       maxResponseBytes));
     request->SetCompletion(std::move(completion));
     active_.push_back(request);
     if (StartsWithNoCase(request->Url(), "http://") ||

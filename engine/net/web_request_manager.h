@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,18 +32,22 @@ public:
     WebRequestManager(const WebRequestManager&) = delete;
     WebRequestManager& operator=(const WebRequestManager&) = delete;
 
-    /// GET of `url`. `timeout` in seconds, 0 for none.
+    /// GET of `url`. `timeout` in seconds, 0 for none. `maxResponseBytes` (0: no limit) ends a
+    /// request whose body grows past it with "Response too large", its bytes dropped.
     std::shared_ptr<WebRequest> Get(std::string url, double timeout = 0,
-                                    WebRequest::Completion completion = {});
+                                    WebRequest::Completion completion = {},
+                                    std::uint64_t maxResponseBytes = 0);
     /// Form POST of `form`, fields in their order.
     std::shared_ptr<WebRequest> PostForm(std::string url, const WebForm& form, double timeout = 0,
-                                         WebRequest::Completion completion = {});
+                                         WebRequest::Completion completion = {},
+                                         std::uint64_t maxResponseBytes = 0);
     /// POST of a raw body with the given headers, in their order ("Content-Type" defaults to
     /// application/octet-stream). Throws std::invalid_argument for a header name that is not a
     /// token or a value holding a line break.
     std::shared_ptr<WebRequest> Post(std::string url, std::string body,
                                      std::vector<WebHeader> headers, double timeout = 0,
-                                     WebRequest::Completion completion = {});
+                                     WebRequest::Completion completion = {},
+                                     std::uint64_t maxResponseBytes = 0);
 
     /// The frame's step: see above.
     void Poll();
@@ -64,7 +69,8 @@ public:
 private:
     std::shared_ptr<WebRequest> Start(WebMethod method, std::string url,
                                       std::vector<WebHeader> headers, std::string body,
-                                      double timeout, WebRequest::Completion completion);
+                                      double timeout, WebRequest::Completion completion,
+                                      std::uint64_t maxResponseBytes);
 
     Clock clock_;
     std::unique_ptr<WebTransport> transport_;

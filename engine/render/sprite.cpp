@@ -31,12 +31,18 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<const Texture> texture, R
 }
 
 void SpriteAtlas::Add(std::string name, std::shared_ptr<const Sprite> sprite) {
-    sprites_.insert_or_assign(std::move(name), std::move(sprite));
+    ordered_.push_back(sprite);
+    sprites_.try_emplace(std::move(name), std::move(sprite));  // the first of a name wins
 }
 
 std::shared_ptr<const Sprite> SpriteAtlas::GetSprite(std::string_view name) const {
     auto it = sprites_.find(name);
     return it == sprites_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<const Sprite> SpriteAtlas::SpriteAt(int index) const {
+    if (index < 0 || index >= spriteCount()) return nullptr;
+    return ordered_[static_cast<std::size_t>(index)];
 }
 
 std::vector<std::string> SpriteAtlas::Names() const {

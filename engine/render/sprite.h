@@ -1,6 +1,7 @@
 // Sprites: a rectangle of a texture (in pixels, origin bottom left) with a pivot and a pixels-
 // per-unit scale, so a sprite of w x h pixels is w/ppu x h/ppu world units. Atlases hold named
-// sprites over one texture. A sprite's native size is its rectangle's size in pixels.
+// sprites over one texture, in the order they were added; a name that repeats resolves to its
+// first sprite. A sprite's native size is its rectangle's size in pixels.
 #pragma once
 
 #include <array>
@@ -59,11 +60,15 @@ public:
     static constexpr std::string_view kAssetTypeName = "SpriteAtlas";
     explicit SpriteAtlas(std::shared_ptr<const Texture> texture) : texture_(std::move(texture)) {}
 
-    /// Adds a sprite under its name (a second sprite of one name replaces the first).
+    /// Appends a sprite under its name; a name already taken keeps its first sprite for
+    /// `GetSprite`, and the later one is reached by its position only.
     void Add(std::string name, std::shared_ptr<const Sprite> sprite);
-    /// The sprite of that name, or null.
+    /// The first sprite of that name, or null.
     std::shared_ptr<const Sprite> GetSprite(std::string_view name) const;
-    int spriteCount() const { return static_cast<int>(sprites_.size()); }
+    /// The sprite at `index` in the order of adding (a description's order); null outside.
+    std::shared_ptr<const Sprite> SpriteAt(int index) const;
+    /// The number of sprites added, repeated names included.
+    int spriteCount() const { return static_cast<int>(ordered_.size()); }
     /// Every sprite name, sorted.
     std::vector<std::string> Names() const;
     const std::shared_ptr<const Texture>& texture() const { return texture_; }
@@ -77,6 +82,7 @@ public:
 
 private:
     std::shared_ptr<const Texture> texture_;
+    std::vector<std::shared_ptr<const Sprite>> ordered_;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
 };
 

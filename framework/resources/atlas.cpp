@@ -45,7 +45,7 @@ std::shared_ptr<Atlas> Atlas::FromJson(std::string_view text, const std::string&
     const auto sprites = (*ZPlugin::Data::Json::JToken::Parse(text))["sprites"];
     for (int i = 0; i < sprites->Count(); ++i) {
         std::string spriteName = (*(*sprites)[i])["name"]->OptString();
-        atlas->Sprites.push_back(spriteAtlas->GetSprite(spriteName));
+        atlas->Sprites.push_back(spriteAtlas->SpriteAt(i));  // by position: repeats stay apart
         atlas->SpriteNames.push_back(std::move(spriteName));
     }
     atlas->SpriteAtlas = std::move(spriteAtlas);

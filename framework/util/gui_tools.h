@@ -23,9 +23,10 @@ struct GuiTools {
     static T* AddMissingComponent(Engine::SceneObject& go) {
         return go.GetOrAddComponent<T>();
     }
-    /// "<null>" without an object; else the object's type name (the part after
-    /// its last "/" when that is not the first character), then "/" and
-    /// `method` when `method` is not empty.
+    /// "<null>" without an object; else the object's qualified type name as
+    /// registered ("BraeUtility.AutoDestroy"; the readable name for a type never
+    /// registered), cut to the part after its last "/" when that is not the first
+    /// character, then "/" and `method` when `method` is not empty.
     static std::string GetFuncName(const Engine::Object* obj, std::string_view method);
     /// `ori` without any " ".
     static std::string RemoveSpaceInString(std::string_view ori);

@@ -20,13 +20,14 @@ void SetAxis(Transform& t, int axis, float v, Get get, Set set) {
     (t.*set)(value);
 }
 
+// Only objects active in the hierarchy take part: an inactive transform hides itself and its
+// whole subtree, whatever the children's own flags say.
 Transform* FindDepthFirst(Transform& t, std::string_view name, bool fuzzy) {
+    if (!t.sceneObject().activeInHierarchy()) return nullptr;
     const std::string& own = t.sceneObject().name();
     if (fuzzy ? own.find(name) != std::string::npos : own == name) return &t;
     for (int i = 0; i < t.childCount(); ++i) {
-        Transform& child = t.GetChild(i);
-        if (!child.sceneObject().activeSelf()) continue;
-        if (Transform* found = FindDepthFirst(child, name, fuzzy)) return found;
+        if (Transform* found = FindDepthFirst(t.GetChild(i), name, fuzzy)) return found;
     }
     return nullptr;
 }

@@ -187,6 +187,13 @@ TEST_F(GameModuleTest, RewardedVideoPaysOnlyForAWatchedAnswer) {
     tips.clear();
     GameModule::Ads_ShowVideo([] { FAIL(); });
     EXPECT_EQ(tips, std::vector<std::string>{"UI_GAMEMODULE_ADSSHOW_NOREADY"});
+
+    // Like its neighbours, the remove-ads wrapper needs no instance.
+    int removed = 0;
+    GameModule::EventOnRefreshRemoveAds.Register(
+        [&](const GameClient::ClientEvent&, const GameClient::EventArgs&) { ++removed; });
+    GameModule::RemoveAds();
+    EXPECT_EQ(removed, 1);
 }
 
 TEST_F(GameModuleTest, ChosenCosmeticsAreAppliedToTheLevelScene) {

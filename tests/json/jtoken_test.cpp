@@ -384,6 +384,19 @@ TEST(JTokenModel, MergeAndCopy) {
     EXPECT_EQ((*copy)["c"]->Name(), "c");
 }
 
+// A record that travels as JSON, as the RPC messages and analytics events do.
+struct Score : IToJson {
+    Score(std::string n, int p) : name(std::move(n)), points(p) {}
+    std::string name;
+    int points;
+    JObjectPtr ToJson() const override {
+        auto o = JObject::New();
+        o->Set("name", name);
+        o->Set("points", points);
+        return o;
+    }
+};
+
 TEST(JTokenModel, CreateFromPlainValues) {
     std::vector<std::any> mixed = {std::string("x"),
                                    int32_t(1),
@@ -424,6 +437,12 @@ TEST(JTokenModel, CreateFromPlainValues) {
         JArray::Parse("[1,2,3]")->ToList<int>([](const JTokenPtr& x) { return x->AsInt() * 2; });
     EXPECT_EQ(list, (std::vector<int>{2, 4, 6}));
     EXPECT_TRUE(JArray::New()->ToList<int>(nullptr).empty());
+    // Arrays from a const list of records, by their own form or by a function.
+    const std::vector<Score> scores{{"a", 1}, {"b", 2}};
+    EXPECT_EQ(JArray::From(scores)->ToString(),
+              "[{\"name\":\"a\",\"points\":1},{\"name\":\"b\",\"points\":2}]");
+    EXPECT_EQ(JArray::From(scores, [](const Score& s) { return JInt::New(s.points); })->ToString(),
+              "[1,2]");
 }
 
 }  // namespace

@@ -267,6 +267,62 @@ TEST(CurlWebTransport, AbortStopsARunningTransfer) {
     EXPECT_EQ(client.manager.ActiveCount(), 0u);
 }
 
+TEST(CurlWebTransport, ResponseLimitEndsTheTransferAndDropsTheBytes) {
+    LoopbackHttpServer server;
+    server->Get("/exact", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(1000, 'x'), "application/octet-stream");
+    });
+    // Declares a gigabyte and sends four bytes: only the declared length can refuse it.
+    server->Get("/declared", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(std::size_t{1} << 30, "application/octet-stream",
+                                 [&](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset == 0) return sink.write("1234", 4);
+                                     server.Hold().Wait();
+                                     return false;
+                                 });
+    });
+    // No length and no end: only counting the bytes can stop it.
+    server->Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream",
+                                         [](size_t, httplib::DataSink& sink) {
+                                             std::string chunk(64 * 1024, 'y');
+                                             return sink.write(chunk.data(), chunk.size());
+                                         });
+    });
+    server->Post("/form", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+            if (offset == 0) return sink.write("0123456789", 10);
+            sink.done();
+            return true;
+        });
+    });
+    std::string base = server.Start();
+    Client client;
+    struct Case {
+        std::string path;
+        bool post;
+        std::uint64_t limit;
+        std::string error;
+        std::size_t bytes;
+    };
+    std::vector<Case> cases = {
+        {"/exact", false, 1000, "", 1000},
+        {"/exact", false, 999, "Response too large", 0},
+        {"/exact", false, 0, "", 1000},
+        {"/declared", false, 1000, "Response too large", 0},
+        {"/endless", false, 1 << 20, "Response too large", 0},
+        {"/form", true, 10, "", 10},
+        {"/form", true, 9, "Response too large", 0},
+    };
+    for (const Case& c : cases) {
+        auto r = c.post ? client.manager.PostForm(base + c.path, WebForm{}, 0, {}, c.limit)
+                        : client.manager.Get(base + c.path, 0, {}, c.limit);
+        ASSERT_TRUE(client.Finish(r)) << c.path << " " << c.limit;
+        EXPECT_EQ(r->Error(), c.error) << c.path << " " << c.limit;
+        EXPECT_EQ(r->Bytes().size(), c.bytes) << c.path << " " << c.limit;
+    }
+}
+
 struct TlsServers {
     LoopbackHttpServer https{true};
     LoopbackHttpServer http;

@@ -65,6 +65,29 @@ TEST(WebRequestManager, TransportErrorIsHandedOn) {
     EXPECT_EQ(r->ResponseCode(), 0);
 }
 
+TEST(WebRequestManager, ResponseLimitDropsABodyPastIt) {
+    struct Case {
+        std::uint64_t limit;
+        long status;
+        std::string error;
+    };
+    for (const Case& c :
+         {Case{0, 200, ""}, Case{11, 200, ""}, Case{10, 200, "Response too large"},
+          Case{10, 404, "Response too large"}, Case{1, 200, "Response too large"}}) {
+        Fixture f;
+        auto get = f.manager->Get("http://x.test/", 0, {}, c.limit);
+        auto post = f.manager->PostForm("http://x.test/", WebForm{}, 0, {}, c.limit);
+        EXPECT_EQ(get->MaxResponseBytes(), c.limit);
+        for (const auto& r : {get, post})
+            f.fake->Respond(*r, c.status, "eleven byte");
+        f.manager->Poll();
+        for (const auto& r : {get, post}) {
+            EXPECT_EQ(r->Error(), c.error) << c.limit;
+            EXPECT_EQ(r->Bytes().empty(), !c.error.empty()) << c.limit;
+        }
+    }
+}
+
 TEST(WebRequestManager, TimeoutCountsOnTheEngineClockAndEndsTheTransfer) {
     Fixture f;
     f.now = 100;

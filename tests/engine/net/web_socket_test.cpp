@@ -7,23 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "tests/engine/net/loopback_http_server.h"
-
-extern char** environ;
+#include "tests/services/peer_process.h"
 
 namespace Engine {
 namespace {
@@ -31,52 +26,21 @@ namespace {
 using namespace std::chrono_literals;
 using Testing::TestDataPath;
 
-// The python peer: its port comes on the first line of its output; closing its input ends it.
+// The python peer, through the shared peer support.
 class Peer {
 public:
-    explicit Peer(bool tls = false) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::string script = std::string(PARKING_SOURCE_DIR) + "/tests/engine/net/ws_peer.py";
-        std::string cert = TestDataPath("server.pem"), key = TestDataPath("server.key");
-        std::vector<char*> argv{const_cast<char*>("/usr/bin/python3"), script.data()};
-        if (tls) {
-            argv.push_back(const_cast<char*>("--tls"));
-            argv.push_back(cert.data());
-            argv.push_back(key.data());
-        }
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        input_ = in[1];
-        FILE* output = fdopen(out[0], "r");
-        if (pid_ > 0 && output && fscanf(output, "%d", &port_) != 1) port_ = 0;
-        if (output) fclose(output);
-    }
-    ~Peer() {
-        close(input_);
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
+    explicit Peer(bool tls = false)
+        : process_(std::string(PARKING_SOURCE_DIR) + "/tests/engine/net/ws_peer.py",
+                   tls ? std::vector<std::string>{"--tls", TestDataPath("server.pem"),
+                                                  TestDataPath("server.key")}
+                       : std::vector<std::string>{}) {}
     std::string Url(const std::string& path, bool tls = false) const {
-        return std::string(tls ? "wss" : "ws") + "://127.0.0.1:" + std::to_string(port_) + path;
+        return std::string(tls ? "wss" : "ws") + "://127.0.0.1:" + std::to_string(Port()) + path;
     }
-    int Port() const { return port_; }
+    int Port() const { return process_.Port(); }
 
 private:
-    pid_t pid_ = -1;
-    int input_ = -1;
-    int port_ = 0;
+    ::Testing::PeerProcess process_;
 };
 
 // Collects the events of one socket as lines ("open", "msg:x", "close:1000:", "error:...").

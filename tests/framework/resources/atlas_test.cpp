@@ -55,7 +55,8 @@ namespace {
 constexpr const char* kAtlasText = R"({"texture": "Atlases/UITex", "sprites": [
     {"name": "Icon_Main_13", "rect": [0, 0, 8, 8]},
     {"name": "Icon_Park1", "rect": [8, 0, 8, 4]},
-    {"name": "Coin", "rect": [0, 8, 4, 4]}]})";
+    {"name": "Coin", "rect": [0, 8, 4, 4]},
+    {"name": "Coin", "rect": [4, 8, 2, 2]}]})";
 
 // A built-in store with the atlas "UI" over its texture, and a download folder.
 class AtlasLoadTest : public ::testing::Test {
@@ -88,16 +89,25 @@ protected:
 TEST_F(AtlasLoadTest, AtlasDescriptionLoadsAsAnAtlasInFileOrder) {
     const auto atlas = UResources::Load<Atlas>("UI");
     ASSERT_NE(atlas, nullptr);
-    EXPECT_EQ(atlas->SpriteNames, (std::vector<std::string>{"Icon_Main_13", "Icon_Park1", "Coin"}));
+    EXPECT_EQ(atlas->SpriteNames,
+              (std::vector<std::string>{"Icon_Main_13", "Icon_Park1", "Coin", "Coin"}));
     ASSERT_NE(atlas->SpriteAtlas, nullptr);
-    EXPECT_EQ(atlas->SpriteAtlas->spriteCount(), 3);
+    EXPECT_EQ(atlas->SpriteAtlas->spriteCount(), 4);
     const auto park = atlas->GetSprite("Icon_Park1");
     ASSERT_NE(park, nullptr);
     EXPECT_EQ(park->nativeSize(), Engine::Vector2(8, 4));
     EXPECT_EQ(park->texture(), atlas->SpriteAtlas->texture());
     EXPECT_EQ(atlas->GetSprite("Icon_Park2"), nullptr);
-    // The same file still loads as the engine's own atlas.
-    EXPECT_NE(UResources::Load<Engine::SpriteAtlas>("UI"), nullptr);
+    // A repeated name: the sprites are taken by position, and the first one wins both here
+    // and in the engine's own atlas of the same file.
+    ASSERT_EQ(atlas->Sprites.size(), 4u);
+    EXPECT_EQ(atlas->Sprites[3]->nativeSize(), Engine::Vector2(2, 2));
+    ASSERT_NE(atlas->GetSprite("Coin"), nullptr);
+    EXPECT_EQ(atlas->GetSprite("Coin")->nativeSize(), Engine::Vector2(4, 4));
+    const auto engineAtlas = UResources::Load<Engine::SpriteAtlas>("UI");
+    ASSERT_NE(engineAtlas, nullptr);
+    EXPECT_EQ(engineAtlas->GetSprite("Coin")->nativeSize(), Engine::Vector2(4, 4));
+    EXPECT_EQ(engineAtlas->SpriteAt(3)->nativeSize(), Engine::Vector2(2, 2));
 }
 
 TEST_F(AtlasLoadTest, PatchedAtlasWinsAndABrokenOneGivesNothing) {

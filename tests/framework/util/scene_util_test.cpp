@@ -10,6 +10,7 @@
 #include "engine/platform/data_paths.h"
 #include "engine/platform/file_system.h"
 #include "engine/platform/screen.h"
+#include "engine/reflect/reflect.h"
 #include "engine/render/camera.h"
 #include "framework/resources/res_manager.h"
 #include "framework/util/camera_layer_cull.h"
@@ -32,6 +33,17 @@ namespace {
 struct SceneUtilTest : ::testing::Test {
     Engine::HeadlessRunner runner;
 };
+
+// Scripts whose registered names hold a "/": behind it when it is not the first character,
+// whole when it is; and one that nobody registered.
+struct EditorScript : Engine::Behaviour {};
+struct RootScript : Engine::Behaviour {};
+struct PlainScript : Engine::Behaviour {};
+
+ENGINE_REFLECT(SceneUtilTestTypes) {
+    Engine::Class<EditorScript, Engine::Behaviour>("SceneUtilTest.Editor/Tools.EditorScript");
+    Engine::Class<RootScript, Engine::Behaviour>("/SceneUtilTest.RootScript");
+}
 
 }  // namespace
 
@@ -71,12 +83,36 @@ TEST_F(SceneUtilTest, FindsAndCreatesChildren) {
     SceneObject* hidden = SceneObject::Create("Hand", a->transform());
     hidden->SetActive(false);
     SceneObject* hand = SceneObject::Create("Hand", root->transform());
-    SceneObject::Create("LeftFinger", hand->transform());
-    EXPECT_EQ(T::FindInAllChild(root->transform(), "Hand"), &hand->transform());  // active only
-    EXPECT_EQ(T::FindInAllChild(root->transform(), "Root"), &root->transform());
-    EXPECT_EQ(T::FindInAllChild(root->transform(), "Finger"), nullptr);
-    EXPECT_EQ(T::FindInAllChildFuzzy(root->transform(), "Finger")->sceneObject().name(),
-              "LeftFinger");
+    SceneObject* finger = SceneObject::Create("LeftFinger", hand->transform());
+    // An inactive root with an active-self child, and an inactive parent inside an active root
+    // whose active-self child is searched from the parent and from itself.
+    SceneObject* off = SceneObject::Create("OffRoot");
+    SceneObject::Create("OffHand", off->transform());
+    off->SetActive(false);
+    SceneObject* shelf = SceneObject::Create("Shelf", root->transform());
+    SceneObject* box = SceneObject::Create("Box", shelf->transform());
+    shelf->SetActive(false);
+
+    struct Case {
+        SceneObject* from;
+        const char* name;
+        bool fuzzy;
+        SceneObject* found;  // null: nothing
+    };
+    const Case cases[] = {
+        {root, "Hand", false, hand},  // the inactive Hand under Arm comes first but is skipped
+        {root, "Root", false, root},      {root, "Finger", false, nullptr},
+        {root, "Finger", true, finger},   {off, "OffRoot", false, nullptr},
+        {off, "OffHand", false, nullptr}, {off, "Off", true, nullptr},
+        {root, "Box", false, nullptr},    {shelf, "Box", false, nullptr},
+        {box, "Box", false, nullptr},     {box, "Bo", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from->name() + (c.fuzzy ? " ~ " : " = ") + c.name);
+        Engine::Transform* got = c.fuzzy ? T::FindInAllChildFuzzy(c.from->transform(), c.name)
+                                         : T::FindInAllChild(c.from->transform(), c.name);
+        EXPECT_EQ(got, c.found ? &c.found->transform() : nullptr);
+    }
 
     const int before = root->transform().childCount();
     Engine::Transform& made = T::FindOrCreate(root->transform(), "Slot");
@@ -109,9 +145,22 @@ TEST_F(SceneUtilTest, LayersByMaskAndIndex) {
 
 TEST_F(SceneUtilTest, GuiToolsTexts) {
     SceneObject* o = SceneObject::Create("o");
-    EXPECT_EQ(GuiTools::GetFuncName(nullptr, "Run"), "<null>");
-    EXPECT_EQ(GuiTools::GetFuncName(o, ""), o->TypeName());
-    EXPECT_EQ(GuiTools::GetFuncName(o, "Run"), o->TypeName() + "/Run");
+    struct Case {
+        const Engine::Object* obj;
+        const char* method;
+        const char* text;
+    };
+    const Case cases[] = {
+        {nullptr, "Run", "<null>"},
+        {o, "", "Engine.SceneObject"},
+        {o, "Run", "Engine.SceneObject/Run"},
+        {o->AddComponent<AutoDestroy>(), "Go", "BraeUtility.AutoDestroy/Go"},
+        {o->AddComponent<EditorScript>(), "Run", "Tools.EditorScript/Run"},
+        {o->AddComponent<RootScript>(), "", "/SceneUtilTest.RootScript"},
+        {o->AddComponent<PlainScript>(), "Run", "PlainScript/Run"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GuiTools::GetFuncName(c.obj, c.method), c.text) << c.text;
     EXPECT_EQ(GuiTools::RemoveSpaceInString(" a b  c "), "abc");
     EXPECT_EQ(SceneObjectExtension::GetOrAddComponent<AutoDestroy>(*o),
               GuiTools::AddMissingComponent<AutoDestroy>(*o));

@@ -1,0 +1,19 @@
+#include "services/analytics/link_analytics.h"
+
+#include "client/client_seams.h"
+#include "services/analytics/orbit_center.h"
+
+namespace Services {
+
+void LinkAnalytics() {
+    using ZPlugin::Data::Json::JObjectPtr;
+    using ZPlugin::OrbitCenter::OrbitCenter;
+    GameClient::Seams::CheckUpdateURL = [] { return OrbitCenter::CheckUpdateURL(); };
+    GameClient::Seams::FeedbackURL = [] { return OrbitCenter::FeedBackURL(); };
+    static std::uint64_t forward = 0;
+    OrbitCenter::OnConfigInited.Remove(forward);
+    forward = OrbitCenter::OnConfigInited.Add(
+        [](JObjectPtr config) { GameClient::Seams::ServerConfigInited.Invoke(config); });
+}
+
+}  // namespace Services
