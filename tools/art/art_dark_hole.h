@@ -2,8 +2,9 @@
 // hole. The outer corners (0 top right, 1 top left, 2 bottom right, 3 bottom left) and the
 // hole's corners (4 and 8 top right, 5 and 9 top left, 6 and 10 bottom left, 7 and 11 bottom
 // right, each twice) are placed by the overlay at run time; the file gives a unit frame, white
-// vertex colours, and the triangles facing a camera that looks along +z. Its material is black
-// on the UI shader, so the vertex alpha alone sets how much it dims.
+// vertex colours, and the triangles facing a camera that looks along +z. Its material is a
+// transparent black on the UI shader (drawn over everything, times the vertex colour): a frame
+// without vertex colours dims by three quarters, a DarkHole by three quarters of its Alpha.
 #pragma once
 
 #include <string>
@@ -28,7 +29,7 @@ inline std::string DarkHoleMeshJson() {
 }
 
 inline std::string DarkHoleMaterialJson() {
-    return "{\"shader\": \"UI/Default\", \"color\": [0, 0, 0, 1]}\n";
+    return "{\"shader\": \"UI/Default\", \"color\": [0, 0, 0, 0.75]}\n";
 }
 
 }  // namespace Art

@@ -193,7 +193,7 @@ TEST(DarkHole, TheArtToolsFrameAndMaterial) {
     ASSERT_TRUE(shared);
     ASSERT_TRUE(material);
     EXPECT_EQ(material->shader()->name(), "UI/Default");
-    EXPECT_EQ(material->color(), Engine::Color(0, 0, 0, 1));
+    EXPECT_EQ(material->color(), Engine::Color(0, 0, 0, 0.75f));
     ASSERT_EQ(shared->vertexCount(), 12);
     EXPECT_EQ(shared->GetTriangles().size(), 24u);
 
