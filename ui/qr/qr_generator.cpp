@@ -123,22 +123,20 @@ std::shared_ptr<Engine::Texture2D> QRGenerator::EncodeString(
     const Engine::Color32 dark(darkColor), light(lightColor);
     auto texture =
         std::make_shared<Engine::Texture2D>(side, side, Engine::TextureFormat::RGBA32, false);
-    // One strip of PIXELS_PER_MODULE rows per module row; module row 0 is the top of the image.
-    std::vector<Engine::Color32> strip(static_cast<std::size_t>(side) * PIXELS_PER_MODULE, light);
+    // One pixel row per module row, written PIXELS_PER_MODULE times: the row stays in cache and
+    // the texture's pixels are written once. Module row 0 is the top of the image.
+    std::vector<Engine::Color32> row(static_cast<std::size_t>(side), light);
     for (int r = 0; r < modules; ++r) {
-        auto* row = strip.data();
         for (int c = 0; c < modules; ++c) {
             const int sr = r - kQuietModules, sc = c - kQuietModules;
             const bool isDark = sr >= 0 && sr < n && sc >= 0 && sc < n &&
                                 (code->data[static_cast<std::size_t>(sr) * n + sc] & 1) != 0;
-            const Engine::Color32 color = isDark ? dark : light;
-            for (int k = 0; k < PIXELS_PER_MODULE; ++k)
-                row[c * PIXELS_PER_MODULE + k] = color;
+            std::fill_n(row.begin() + c * PIXELS_PER_MODULE, PIXELS_PER_MODULE,
+                        isDark ? dark : light);
         }
-        for (int k = 1; k < PIXELS_PER_MODULE; ++k) {
-            std::copy(row, row + side, row + static_cast<std::size_t>(k) * side);
-        }
-        texture->SetPixels32(0, side - PIXELS_PER_MODULE * (r + 1), side, PIXELS_PER_MODULE, strip);
+        const int bottom = side - PIXELS_PER_MODULE * (r + 1);
+        for (int k = 0; k < PIXELS_PER_MODULE; ++k)
+            texture->SetPixels32(0, bottom + k, side, 1, row);
     }
     texture->Apply();
     return texture;
