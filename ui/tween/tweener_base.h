@@ -13,6 +13,7 @@
 // eases; a tween that wants the overshoot sets no curve. Main thread only.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <vector>
 

@@ -109,12 +109,12 @@ TEST(SceneScripts, DontDestroyThisKeepsTheStackAcrossALevelLoad) {
     f.canvas->sceneObject().AddComponent<Game::DontDestroyThis>();
     f.stack->Cover(f.T({"HUD"}), false);
     f.stack->Overlay(f.T({"Dialog"}));
-    SceneObject* level = SceneObject::Create("LevelThing");
+    const Engine::Ref<SceneObject> level = SceneObject::Create("LevelThing");
     const std::string before = f.Shape();
     f.trace.lines.clear();
     Engine::SceneManager::Get().LoadScene("Level_2");
     f.Step(2);
-    EXPECT_FALSE(Engine::Ref<SceneObject>(level).alive());
+    EXPECT_FALSE(level.alive());
     EXPECT_NE(SceneObject::Find("Board"), nullptr);
     EXPECT_EQ(f.Shape(), before);
     EXPECT_TRUE(f.trace.lines.empty());  // no callback, no disable
