@@ -53,10 +53,13 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-constinit thread_local FreeBlock* t_free[kClasses] = {};
-constinit thread_local uint32_t t_count[kClasses] = {};
+// The library is linked in at start, never opened later, so its thread-locals can sit in the
+// static TLS block and be reached without a call to the TLS resolver on every token.
+#define PARKING_JSON_TLS thread_local __attribute__((tls_model("initial-exec")))
+constinit PARKING_JSON_TLS FreeBlock* t_free[kClasses] = {};
+constinit PARKING_JSON_TLS uint32_t t_count[kClasses] = {};
 // 0: no block cached yet; 1: caching (the thread-exit cleanup is registered); 2: thread exiting.
-constinit thread_local uint8_t t_state = 0;
+constinit PARKING_JSON_TLS uint8_t t_state = 0;
 
 /// The class of a block size; kClasses for sizes beyond the cached ones.
 std::size_t ClassOf(std::size_t size) {
@@ -794,6 +797,32 @@ JObjectPtr JObject::Merge(const JObjectPtr& other) {
         }
     }
     return Self<JObject>();
+}
+
+namespace {
+
+// Dropping a tree waits on memory for each child's reference count: start fetching a few
+// children ahead of the one being released.
+template <class Items, class TokenOf>
+void ReleaseAll(Items& items, TokenOf tokenOf) {
+    constexpr std::size_t kAhead = 8;
+    const std::size_t n = items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            if (const JToken* t = tokenOf(items[i + kAhead]).get()) __builtin_prefetch(t, 1);
+        }
+        tokenOf(items[i]).reset();
+    }
+}
+
+}  // namespace
+
+JObject::~JObject() {
+    ReleaseAll(slots_, [](Slot& s) -> JTokenPtr& { return s.value; });
+}
+
+JArray::~JArray() {
+    ReleaseAll(items_, [](JTokenPtr& t) -> JTokenPtr& { return t; });
 }
 
 JTokenPtr JArray::operator[](int32_t index) const {

@@ -606,6 +606,7 @@ class JObject final : public JCollection, public IToJson {
 
 public:
     static JObjectPtr New() { return JObjectPtr::Adopt(new JObject()); }
+    ~JObject() override;
 
     /// JToken::Parse when that gives an object, else null.
     static JObjectPtr Parse(std::string_view json);
@@ -717,6 +718,7 @@ private:
 class JArray final : public JCollection {
 public:
     static JArrayPtr New() { return JArrayPtr::Adopt(new JArray()); }
+    ~JArray() override;
     /// A new array filled by AddRange(list).
     template <class R>
     static JArrayPtr New(const R& list) {
