@@ -730,7 +730,7 @@ JTokenPtr JToken::ParseToken(JsonReader& r) {
             for (;;) {
                 if (!r.Read() || r.token_ == JsonToken::ObjectEnd) break;
                 if (r.token_ != JsonToken::PropertyName) continue;
-                std::string name = r.str_;
+                detail::KeyRef name = detail::KeyRef::Make(r.str_);
                 if (!r.Read()) break;
                 JTokenPtr value = ParseToken(r);
                 if (!value) break;
@@ -859,6 +859,13 @@ JTokenPtr JsonReader::BuildArray(std::size_t depth) {
     return a;
 }
 
+detail::KeyRef JsonReader::MemberName(std::string_view text) {
+    if (names_.empty()) names_.resize(kNames);
+    detail::KeyRef& slot = names_[JObject::Hash(text) & (kNames - 1)];
+    if (!slot || slot.text() != text) slot = detail::KeyRef::Make(text);
+    return slot;
+}
+
 JTokenPtr JsonReader::BuildObject(std::size_t depth) {
     if (depth >= static_cast<std::size_t>(kMaxDepth))
         throw JsonException("Input nesting too deep in input string");
@@ -868,7 +875,7 @@ JTokenPtr JsonReader::BuildObject(std::size_t depth) {
     if (cur_ != '}') {
         for (;;) {
             if (cur_ != '"') FailToken();
-            std::string name(ScanStringView());
+            detail::KeyRef name = MemberName(ScanStringView());
             Next(false);
             if (cur_ != ':') FailToken();
             Next(false);
