@@ -231,9 +231,22 @@ void JsonReader::LexNumber() {
         p_ = white ? p + 1 : p;
         cur_ = kNumber;
     };
+    // The significand and the decimal exponent are gathered on the way, so that the common
+    // number needs no second look at its text (num_fast_ false: read the text instead).
+    uint64_t w = 0;
+    int taken = 0;  // significant digits in w, from the first non-zero one
+    bool many = false;
     auto digits = [&]() {
-        while (p < end_ && IsDigit(static_cast<unsigned char>(*p)))
-            ++p;
+        const char* first = p;
+        for (; p < end_ && IsDigit(static_cast<unsigned char>(*p)); ++p) {
+            if (taken < 19) {
+                w = w * 10 + static_cast<unsigned>(*p - '0');
+                taken += w != 0;
+            } else {
+                many = true;
+            }
+        }
+        return static_cast<int>(p - first);
     };
     // How the text goes on after a run of digits (mode 0: integer, 1: fraction, 2: exponent).
     enum { kDone, kFraction, kExponent, kEnd } next = kDone;
@@ -273,21 +286,33 @@ void JsonReader::LexNumber() {
         after(0, true);
     }
     num_fraction_ = next == kFraction || next == kExponent;
+    int fractionDigits = 0;
     if (next == kFraction) {
         ++p;
         unsigned c = at(p);
         if (c > 255 || !IsDigit(static_cast<unsigned char>(c))) FailAt(p);
-        digits();
+        fractionDigits = digits();
         after(1, true);
     }
+    int exponent = 0;
+    bool exponentDigits = true;
     if (next == kExponent) {
         ++p;
         unsigned c = at(p);
         if (c > 255 || !(IsDigit(static_cast<unsigned char>(c)) || c == '+' || c == '-')) FailAt(p);
-        ++p;
-        digits();
+        const bool negative = c == '-';
+        if (c == '+' || c == '-') ++p;
+        const char* first = p;
+        for (; p < end_ && IsDigit(static_cast<unsigned char>(*p)); ++p) {
+            if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
+        }
+        exponentDigits = p != first;
+        if (negative) exponent = -exponent;
         after(2, true);
     }
+    num_w_ = w;
+    num_q_ = exponent - fractionDigits;
+    num_fast_ = !many && exponentDigits;
     if (next == kEnd) {
         p_ = p;
         cur_ = 0;
@@ -478,7 +503,8 @@ void JsonReader::ProcessNumber(std::string_view text, bool fraction) {
     unsigned_ = false;
     if (fraction) {
         double d;
-        if (NumberText::ParseDouble(text, d)) {
+        if ((num_fast_ && NumberText::DecimalToDouble(num_w_, num_q_, text.front() == '-', d)) ||
+            NumberText::ParseDouble(text, d)) {
             // Nearest double, then nearest float; a float only while it stays finite.
             float f = static_cast<float>(d);
             if (!std::isinf(f)) {

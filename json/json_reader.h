@@ -163,6 +163,11 @@ private:
     const char* num_ = nullptr;
     std::size_t num_len_ = 0;
     bool num_fraction_ = false;  // the number has a fraction or an exponent
+    // The number's significant digits and decimal exponent, when it has at most 19 of them and
+    // its exponent has digits.
+    bool num_fast_ = false;
+    uint64_t num_w_ = 0;
+    int num_q_ = 0;
 
     State state_ = State::Text;
     std::vector<uint8_t> stack_;  // 1 = array, 0 = object

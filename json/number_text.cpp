@@ -1,9 +1,13 @@
 #include "json/number_text.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
+
+#include "json/power5_table.h"
 
 namespace ZPlugin::Data::Json::NumberText {
 
@@ -76,6 +80,55 @@ bool ParseDouble(std::string_view text, double& value) {
         return false;
     }
     value = negative ? -v : v;
+    return true;
+}
+
+namespace {
+__extension__ typedef unsigned __int128 U128;
+}
+
+bool DecimalToDouble(uint64_t w, int q, bool negative, double& value) {
+    if (w == 0) {
+        value = negative ? -0.0 : 0.0;
+        return true;
+    }
+    // Both factors exact in a double: one rounding, which is the nearest.
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (w <= (uint64_t(1) << 53) && q >= -22 && q <= 22) {
+        double d = static_cast<double>(w);
+        d = q < 0 ? d / kExact[-q] : d * kExact[q];
+        value = negative ? -d : d;
+        return true;
+    }
+    if (q < kPower5Min || q > kPower5Max) return false;
+    // w * 10^q = (w << l) * T * 2^(q - shift - l), with T the 128-bit significand of 5^q. The
+    // top 128 bits H of the 192-bit product are within two units of the exact value's; the
+    // 53 bits under H's leading one are the double's, the bits below decide the rounding.
+    const Power5& t = kPower5[q - kPower5Min];
+    const int l = std::countl_zero(w);
+    const uint64_t W = w << l;
+    const U128 high = static_cast<U128>(W) * t.high;
+    const U128 low = static_cast<U128>(W) * t.low;
+    const U128 H = high + (low >> 64);
+    const int top = static_cast<int>(H >> 127);  // the leading one at bit 126 or 127
+    const int shift = 74 + top;
+    uint64_t m = static_cast<uint64_t>(H >> shift);
+    const U128 rest = H & ((static_cast<U128>(1) << shift) - 1);
+    const U128 half = static_cast<U128>(1) << (shift - 1);
+    if (rest + 2 >= half && rest <= half + 2) return false;  // too close to call
+    if (rest > half) ++m;
+    int e = 64 + q - t.shift - l + shift;  // value = m * 2^e
+    if (m == (uint64_t(1) << 53)) {
+        m >>= 1;
+        ++e;
+    }
+    const int biased = e + 52 + 1023;
+    if (biased < 1 || biased > 2046) return false;  // subnormal or beyond the range
+    const uint64_t bits =
+        (uint64_t(negative) << 63) | (uint64_t(biased) << 52) | (m & ((uint64_t(1) << 52) - 1));
+    std::memcpy(&value, &bits, sizeof bits);
     return true;
 }
 
