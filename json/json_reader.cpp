@@ -36,6 +36,20 @@ inline uint64_t LoadWord(const char* p) {
     return w;
 }
 
+// Whether eight bytes are all decimal digits.
+inline bool EightDigits(uint64_t w) {
+    return (w & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull &&
+           ((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull;
+}
+
+// The value of eight digits (the first byte lowest): pairs, then fours, then all eight.
+inline uint64_t EightDigitsValue(uint64_t w) {
+    w -= 0x3030303030303030ull;
+    w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FFull;
+    w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFFull;
+    return (w * 10000 + (w >> 32)) & 0xFFFFFFFFull;
+}
+
 inline bool IsCont(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
@@ -236,12 +250,23 @@ void JsonReader::LexNumber() {
     uint64_t w = 0;
     int taken = 0;  // significant digits in w, from the first non-zero one
     bool many = false;
-    auto digits = [&]() {
+    auto digits = [&]() __attribute__((always_inline)) {
         const char* first = p;
+        if (w == 0) {
+            while (p < end_ && *p == '0')
+                ++p;  // leading zeros add nothing
+        }
+        while (taken <= 11 && end_ - p >= 8) {
+            const uint64_t word = LoadWord(p);
+            if (!EightDigits(word)) break;
+            w = w * 100000000 + EightDigitsValue(word);
+            taken += 8;
+            p += 8;
+        }
         for (; p < end_ && IsDigit(static_cast<unsigned char>(*p)); ++p) {
             if (taken < 19) {
                 w = w * 10 + static_cast<unsigned>(*p - '0');
-                taken += w != 0;
+                ++taken;
             } else {
                 many = true;
             }
@@ -250,7 +275,7 @@ void JsonReader::LexNumber() {
     };
     // How the text goes on after a run of digits (mode 0: integer, 1: fraction, 2: exponent).
     enum { kDone, kFraction, kExponent, kEnd } next = kDone;
-    auto after = [&](int mode, bool digitsMayEnd) {
+    auto after = [&](int mode, bool digitsMayEnd) __attribute__((always_inline)) {
         if (p >= end_) {
             if (!digitsMayEnd) FailAt(p);
             next = kEnd;
