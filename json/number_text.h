@@ -24,4 +24,7 @@ inline constexpr std::size_t kGeneralMax = 32;
 /// and '-' and "E+05"-style exponents; returns the length. `out` holds kGeneralMax bytes.
 std::size_t WriteGeneral(double v, int digits, char* out);
 
+/// WriteGeneral(v, 7, out), mostly without the general fixed-precision conversion.
+std::size_t WriteFloat(float v, char* out);
+
 }  // namespace ZPlugin::Data::Json::NumberText

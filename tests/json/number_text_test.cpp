@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -64,6 +66,36 @@ TEST(NumberText, DecimalToDoubleIsTheNearestDouble) {
         ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text;
     }
     EXPECT_LT(declined, kCases / 100);
+}
+
+// The float writer's own seven-digit rounding must give the general conversion's text: a
+// stride through every bit pattern, and the places where rounding changes the decimal exponent
+// or sits on a halfway point.
+TEST(NumberText, WriteFloatIsTheSevenDigitGeneralText) {
+    auto expectSame = [](float f) {
+        char fast[NumberText::kGeneralMax], general[NumberText::kGeneralMax];
+        const std::size_t n = NumberText::WriteFloat(f, fast);
+        const std::size_t m = NumberText::WriteGeneral(f, 7, general);
+        ASSERT_EQ(std::string(fast, n), std::string(general, m)) << std::hexfloat << f;
+    };
+    for (uint64_t bits = 0; bits < 0xFF800000ull; bits += 9973) {
+        uint32_t b = static_cast<uint32_t>(bits);
+        float f;
+        std::memcpy(&f, &b, sizeof f);
+        if (std::isfinite(f)) expectSame(f);
+    }
+    for (int e = -45; e <= 38; ++e) {
+        for (const char* lead : {"1", "9.999999", "9.9999995", "8.388608", "5.0000005"}) {
+            const std::string text = std::string(lead) + "e" + std::to_string(e);
+            const float f = std::strtof(text.c_str(), nullptr);
+            float g = std::nextafter(f, 0.0f);
+            for (int i = 0; i < 3 && std::isfinite(g); ++i, g = std::nextafter(g, INFINITY))
+                expectSame(g);
+        }
+    }
+    for (float f : {0.0f, -0.0f, 1.0f, -1.0f, 0.1f, 16777216.0f, 1e-45f, 1.17549435e-38f,
+                    3.40282347e38f, 123456.7f, 8388608.5f})
+        expectSame(f);
 }
 
 }  // namespace
