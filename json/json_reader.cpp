@@ -5,6 +5,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "json/number_text.h"
 #include "json/utf8.h"
 
@@ -369,47 +373,67 @@ void JsonReader::SkipComment() {
     }
 }
 
-// Advances over plain string text: eight bytes at a time while they hold neither the quote,
-// nor a backslash, nor a byte above 127; then byte by byte, taking valid UTF-8 sequences. Stops
-// at the quote, a backslash, an ill-formed byte or the end of the input.
+// Advances over plain string text: sixteen (then eight) bytes at a time while they hold neither
+// the quote, nor a backslash, nor a byte above 127; then byte by byte, taking valid UTF-8
+// sequences. Stops at the quote, a backslash, an ill-formed byte or the end of the input.
 void JsonReader::SkipPlain() {
     const char q = quote_;
+    const char* p = p_;  // a local: the loop must not store its position on every step
+    const char* const end = end_;
+#ifdef __SSE2__
+    const __m128i quotes = _mm_set1_epi8(q), slashes = _mm_set1_epi8('\\');
+#endif
     const uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    const uint64_t quotes = ones * static_cast<unsigned char>(q), slashes = ones * '\\';
+    const uint64_t quotes8 = ones * static_cast<unsigned char>(q), slashes8 = ones * '\\';
     for (;;) {
-        while (end_ - p_ >= 8) {
+#ifdef __SSE2__
+        // Sixteen bytes at a time: the quote, a backslash or a byte above 127 stops the run.
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i stop = _mm_or_si128(
+                v, _mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, slashes)));
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+            if (mask != 0) {
+                p += std::countr_zero(mask);
+                break;
+            }
+            p += 16;
+        }
+#endif
+        while (end - p >= 8) {
             uint64_t w;
-            std::memcpy(&w, p_, 8);
-            uint64_t xq = w ^ quotes, xs = w ^ slashes;
+            std::memcpy(&w, p, 8);
+            uint64_t xq = w ^ quotes8, xs = w ^ slashes8;
             uint64_t hit = (w | ((xq - ones) & ~xq) | ((xs - ones) & ~xs)) & highs;
             if (hit) break;
-            p_ += 8;
+            p += 8;
         }
-        if (p_ >= end_) return;
-        unsigned char c = static_cast<unsigned char>(*p_);
-        if (c == static_cast<unsigned char>(q) || c == '\\') return;
+        if (p >= end) break;
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == static_cast<unsigned char>(q) || c == '\\') break;
         if (c < 0x80) {
-            ++p_;
+            ++p;
             continue;
         }
-        const auto* u = reinterpret_cast<const unsigned char*>(p_);
-        if (end_ - p_ >= 3 && IsCont(u[1])) {
+        const auto* u = reinterpret_cast<const unsigned char*>(p);
+        if (end - p >= 3 && IsCont(u[1])) {
             // The common sequences, checked in place: two bytes, and three bytes led by
             // E1..EC or EE..EF (the leads whose second byte may be any continuation byte).
             if (c >= 0xC2 && c <= 0xDF) {
-                p_ += 2;
+                p += 2;
                 continue;
             }
             if (c >= 0xE1 && c <= 0xEF && c != 0xED && IsCont(u[2])) {
-                p_ += 3;
+                p += 3;
                 continue;
             }
         }
         int len = 1;
-        char32_t cp = Utf8::Decode(u, reinterpret_cast<const unsigned char*>(end_), len);
-        if (cp == Utf8::kReplacement && !(len == 3 && u[0] == 0xEF)) return;  // ill-formed
-        p_ += len;
+        char32_t cp = Utf8::Decode(u, reinterpret_cast<const unsigned char*>(end), len);
+        if (cp == Utf8::kReplacement && !(len == 3 && u[0] == 0xEF)) break;  // ill-formed
+        p += len;
     }
+    p_ = p;
 }
 
 // The content of the string whose opening quote was the current token, and its closing quote.
