@@ -936,7 +936,20 @@ JTokenPtr JsonReader::BuildArray(std::size_t depth) {
 
 detail::KeyRef JsonReader::MemberName(std::string_view text) {
     if (names_.empty()) names_.resize(kNames);
-    detail::KeyRef& slot = names_[JObject::Hash(text) & (kNames - 1)];
+    // A light hash is enough here: a clash only costs a copy, and the text is compared anyway.
+    const std::size_t n = text.size();
+    uint64_t h = (n + 1) * 0x9E3779B97F4A7C15ull;
+    if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, text.data(), 8);
+        std::memcpy(&b, text.data() + n - 8, 8);
+        h ^= a * 0xFF51AFD7ED558CCDull ^ b;
+    } else {
+        for (char c : text)
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    }
+    h *= 0xC4CEB9FE1A85EC53ull;
+    detail::KeyRef& slot = names_[(h >> 40) & (kNames - 1)];
     if (!slot || slot.text() != text) slot = detail::KeyRef::Make(text);
     return slot;
 }
