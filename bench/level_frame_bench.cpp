@@ -8,11 +8,15 @@
 // drawn through the real input loop, one vertex per frame; the frames timed are those of the
 // last replay, when every car drives at once.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -134,14 +138,19 @@ struct Frame {
     }
 };
 
-// One frame of the busiest level while every car drives: each iteration times the first second
-// of the last replay (60 frames); the counter is the time per frame.
+// One frame of the busiest level while `range(0)` of its cars drive (the first roads of the
+// solution drawn; the rest stay parked): each iteration times the first second of the last
+// replay (60 frames); the counter is the time per frame. With every road drawn, every car
+// drives; with none, the frames are those of the board at rest.
 void BM_BusiestLevelFrame(benchmark::State& state) {
     const Level& level = Busiest();
     if (level.scene.empty()) {
         state.SkipWithError("no level ships");
         return;
     }
+    LevelTool::LevelSource drawn = level.source;
+    drawn.solution.resize(
+        std::min<std::size_t>(static_cast<std::size_t>(state.range(0)), drawn.solution.size()));
     Frame frame;
     constexpr int kFrames = 60;
     for (auto _ : state) {
@@ -150,16 +159,16 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
             state.SkipWithError("the level does not load");
             return;
         }
-        frame.Draw(level.source);
+        frame.Draw(drawn);
         state.ResumeTiming();
         frame.runner.StepFrames(kFrames);
     }
     state.counters["cars"] = static_cast<double>(level.source.cars.size());
+    state.counters["driving"] = static_cast<double>(drawn.solution.size());
     state.counters["per_frame"] = benchmark::Counter(
         kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetLabel(level.scene);
 }
-BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMillisecond);
 
 // Loading the busiest level's scene: read, build, swap in, and the first frame's starts.
 void BM_LevelLoad(benchmark::State& state) {
@@ -205,6 +214,67 @@ void BM_LevelRunPeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelRunPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Start-up: a whole `parking --headless --level 30 --frames 1` process, from spawn to exit (the
+// program beside this one's folder, build/<preset>/app/parking).
+void BM_StartUp(benchmark::State& state) {
+    const fs::path exe =
+        fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "parking";
+    if (!fs::exists(exe)) {
+        state.SkipWithError("app/parking is not built");
+        return;
+    }
+    // A scratch data folder, never the player's.
+    const std::string dataVar =
+        "PARKING_DATA_DIR=" + (fs::temp_directory_path() / "level_frame_bench_start").string();
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).substr(0, 17) != "PARKING_DATA_DIR=") env.push_back(*e);
+    env.push_back(const_cast<char*>(dataVar.c_str()));
+    env.push_back(nullptr);
+    const std::string program = exe.string();
+    char* argv[] = {const_cast<char*>(program.c_str()),
+                    const_cast<char*>("--headless"),
+                    const_cast<char*>("--level"),
+                    const_cast<char*>("30"),
+                    const_cast<char*>("--frames"),
+                    const_cast<char*>("1"),
+                    nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv, env.data()) != 0) {
+            state.SkipWithError("spawn failed");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("parking failed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 }  // namespace LevelBench
 
-BENCHMARK_MAIN();
+// The frame rows, one per number of driving cars: none, one, a few, then every car.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    const int cars = static_cast<int>(LevelBench::Busiest().source.solution.size());
+    std::vector<int> rows = {0, 1, 2, 4, 8, cars};
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    auto* frame =
+        benchmark::RegisterBenchmark("BM_BusiestLevelFrame", LevelBench::BM_BusiestLevelFrame)
+            ->Unit(benchmark::kMillisecond);
+    for (int n : rows)
+        if (n <= cars) frame->Arg(n);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "json/number_text.h"
 #include "json/utf8.h"
 
@@ -34,6 +38,20 @@ inline uint64_t LoadWord(const char* p) {
     std::memcpy(&w, p, 8);
     if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
     return w;
+}
+
+// Whether eight bytes are all decimal digits.
+inline bool EightDigits(uint64_t w) {
+    return (w & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull &&
+           ((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull;
+}
+
+// The value of eight digits (the first byte lowest): pairs, then fours, then all eight.
+inline uint64_t EightDigitsValue(uint64_t w) {
+    w -= 0x3030303030303030ull;
+    w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FFull;
+    w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFFull;
+    return (w * 10000 + (w >> 32)) & 0xFFFFFFFFull;
 }
 
 inline bool IsCont(unsigned char c) {
@@ -231,13 +249,37 @@ void JsonReader::LexNumber() {
         p_ = white ? p + 1 : p;
         cur_ = kNumber;
     };
-    auto digits = [&]() {
-        while (p < end_ && IsDigit(static_cast<unsigned char>(*p)))
-            ++p;
+    // The significand and the decimal exponent are gathered on the way, so that the common
+    // number needs no second look at its text (num_fast_ false: read the text instead).
+    uint64_t w = 0;
+    int taken = 0;  // significant digits in w, from the first non-zero one
+    bool many = false;
+    auto digits = [&]() __attribute__((always_inline)) {
+        const char* first = p;
+        if (w == 0) {
+            while (p < end_ && *p == '0')
+                ++p;  // leading zeros add nothing
+        }
+        while (taken <= 11 && end_ - p >= 8) {
+            const uint64_t word = LoadWord(p);
+            if (!EightDigits(word)) break;
+            w = w * 100000000 + EightDigitsValue(word);
+            taken += 8;
+            p += 8;
+        }
+        for (; p < end_ && IsDigit(static_cast<unsigned char>(*p)); ++p) {
+            if (taken < 19) {
+                w = w * 10 + static_cast<unsigned>(*p - '0');
+                ++taken;
+            } else {
+                many = true;
+            }
+        }
+        return static_cast<int>(p - first);
     };
     // How the text goes on after a run of digits (mode 0: integer, 1: fraction, 2: exponent).
     enum { kDone, kFraction, kExponent, kEnd } next = kDone;
-    auto after = [&](int mode, bool digitsMayEnd) {
+    auto after = [&](int mode, bool digitsMayEnd) __attribute__((always_inline)) {
         if (p >= end_) {
             if (!digitsMayEnd) FailAt(p);
             next = kEnd;
@@ -273,21 +315,33 @@ void JsonReader::LexNumber() {
         after(0, true);
     }
     num_fraction_ = next == kFraction || next == kExponent;
+    int fractionDigits = 0;
     if (next == kFraction) {
         ++p;
         unsigned c = at(p);
         if (c > 255 || !IsDigit(static_cast<unsigned char>(c))) FailAt(p);
-        digits();
+        fractionDigits = digits();
         after(1, true);
     }
+    int exponent = 0;
+    bool exponentDigits = true;
     if (next == kExponent) {
         ++p;
         unsigned c = at(p);
         if (c > 255 || !(IsDigit(static_cast<unsigned char>(c)) || c == '+' || c == '-')) FailAt(p);
-        ++p;
-        digits();
+        const bool negative = c == '-';
+        if (c == '+' || c == '-') ++p;
+        const char* first = p;
+        for (; p < end_ && IsDigit(static_cast<unsigned char>(*p)); ++p) {
+            if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
+        }
+        exponentDigits = p != first;
+        if (negative) exponent = -exponent;
         after(2, true);
     }
+    num_w_ = w;
+    num_q_ = exponent - fractionDigits;
+    num_fast_ = !many && exponentDigits;
     if (next == kEnd) {
         p_ = p;
         cur_ = 0;
@@ -319,47 +373,67 @@ void JsonReader::SkipComment() {
     }
 }
 
-// Advances over plain string text: eight bytes at a time while they hold neither the quote,
-// nor a backslash, nor a byte above 127; then byte by byte, taking valid UTF-8 sequences. Stops
-// at the quote, a backslash, an ill-formed byte or the end of the input.
+// Advances over plain string text: sixteen (then eight) bytes at a time while they hold neither
+// the quote, nor a backslash, nor a byte above 127; then byte by byte, taking valid UTF-8
+// sequences. Stops at the quote, a backslash, an ill-formed byte or the end of the input.
 void JsonReader::SkipPlain() {
     const char q = quote_;
+    const char* p = p_;  // a local: the loop must not store its position on every step
+    const char* const end = end_;
+#ifdef __SSE2__
+    const __m128i quotes = _mm_set1_epi8(q), slashes = _mm_set1_epi8('\\');
+#endif
     const uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    const uint64_t quotes = ones * static_cast<unsigned char>(q), slashes = ones * '\\';
+    const uint64_t quotes8 = ones * static_cast<unsigned char>(q), slashes8 = ones * '\\';
     for (;;) {
-        while (end_ - p_ >= 8) {
+#ifdef __SSE2__
+        // Sixteen bytes at a time: the quote, a backslash or a byte above 127 stops the run.
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i stop = _mm_or_si128(
+                v, _mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, slashes)));
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+            if (mask != 0) {
+                p += std::countr_zero(mask);
+                break;
+            }
+            p += 16;
+        }
+#endif
+        while (end - p >= 8) {
             uint64_t w;
-            std::memcpy(&w, p_, 8);
-            uint64_t xq = w ^ quotes, xs = w ^ slashes;
+            std::memcpy(&w, p, 8);
+            uint64_t xq = w ^ quotes8, xs = w ^ slashes8;
             uint64_t hit = (w | ((xq - ones) & ~xq) | ((xs - ones) & ~xs)) & highs;
             if (hit) break;
-            p_ += 8;
+            p += 8;
         }
-        if (p_ >= end_) return;
-        unsigned char c = static_cast<unsigned char>(*p_);
-        if (c == static_cast<unsigned char>(q) || c == '\\') return;
+        if (p >= end) break;
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == static_cast<unsigned char>(q) || c == '\\') break;
         if (c < 0x80) {
-            ++p_;
+            ++p;
             continue;
         }
-        const auto* u = reinterpret_cast<const unsigned char*>(p_);
-        if (end_ - p_ >= 3 && IsCont(u[1])) {
+        const auto* u = reinterpret_cast<const unsigned char*>(p);
+        if (end - p >= 3 && IsCont(u[1])) {
             // The common sequences, checked in place: two bytes, and three bytes led by
             // E1..EC or EE..EF (the leads whose second byte may be any continuation byte).
             if (c >= 0xC2 && c <= 0xDF) {
-                p_ += 2;
+                p += 2;
                 continue;
             }
             if (c >= 0xE1 && c <= 0xEF && c != 0xED && IsCont(u[2])) {
-                p_ += 3;
+                p += 3;
                 continue;
             }
         }
         int len = 1;
-        char32_t cp = Utf8::Decode(u, reinterpret_cast<const unsigned char*>(end_), len);
-        if (cp == Utf8::kReplacement && !(len == 3 && u[0] == 0xEF)) return;  // ill-formed
-        p_ += len;
+        char32_t cp = Utf8::Decode(u, reinterpret_cast<const unsigned char*>(end), len);
+        if (cp == Utf8::kReplacement && !(len == 3 && u[0] == 0xEF)) break;  // ill-formed
+        p += len;
     }
+    p_ = p;
 }
 
 // The content of the string whose opening quote was the current token, and its closing quote.
@@ -478,7 +552,8 @@ void JsonReader::ProcessNumber(std::string_view text, bool fraction) {
     unsigned_ = false;
     if (fraction) {
         double d;
-        if (NumberText::ParseDouble(text, d)) {
+        if ((num_fast_ && NumberText::DecimalToDouble(num_w_, num_q_, text.front() == '-', d)) ||
+            NumberText::ParseDouble(text, d)) {
             // Nearest double, then nearest float; a float only while it stays finite.
             float f = static_cast<float>(d);
             if (!std::isinf(f)) {
@@ -730,7 +805,7 @@ JTokenPtr JToken::ParseToken(JsonReader& r) {
             for (;;) {
                 if (!r.Read() || r.token_ == JsonToken::ObjectEnd) break;
                 if (r.token_ != JsonToken::PropertyName) continue;
-                std::string name = r.str_;
+                detail::KeyRef name = detail::KeyRef::Make(r.str_);
                 if (!r.Read()) break;
                 JTokenPtr value = ParseToken(r);
                 if (!value) break;
@@ -859,6 +934,26 @@ JTokenPtr JsonReader::BuildArray(std::size_t depth) {
     return a;
 }
 
+detail::KeyRef JsonReader::MemberName(std::string_view text) {
+    if (names_.empty()) names_.resize(kNames);
+    // A light hash is enough here: a clash only costs a copy, and the text is compared anyway.
+    const std::size_t n = text.size();
+    uint64_t h = (n + 1) * 0x9E3779B97F4A7C15ull;
+    if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, text.data(), 8);
+        std::memcpy(&b, text.data() + n - 8, 8);
+        h ^= a * 0xFF51AFD7ED558CCDull ^ b;
+    } else {
+        for (char c : text)
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    }
+    h *= 0xC4CEB9FE1A85EC53ull;
+    detail::KeyRef& slot = names_[(h >> 40) & (kNames - 1)];
+    if (!slot || slot.text() != text) slot = detail::KeyRef::Make(text);
+    return slot;
+}
+
 JTokenPtr JsonReader::BuildObject(std::size_t depth) {
     if (depth >= static_cast<std::size_t>(kMaxDepth))
         throw JsonException("Input nesting too deep in input string");
@@ -868,7 +963,7 @@ JTokenPtr JsonReader::BuildObject(std::size_t depth) {
     if (cur_ != '}') {
         for (;;) {
             if (cur_ != '"') FailToken();
-            std::string name(ScanStringView());
+            detail::KeyRef name = MemberName(ScanStringView());
             Next(false);
             if (cur_ != ':') FailToken();
             Next(false);

@@ -163,6 +163,11 @@ private:
     const char* num_ = nullptr;
     std::size_t num_len_ = 0;
     bool num_fraction_ = false;  // the number has a fraction or an exponent
+    // The number's significant digits and decimal exponent, when it has at most 19 of them and
+    // its exponent has digits.
+    bool num_fast_ = false;
+    uint64_t num_w_ = 0;
+    int num_q_ = 0;
 
     State state_ = State::Text;
     std::vector<uint8_t> stack_;  // 1 = array, 0 = object
@@ -177,12 +182,15 @@ private:
     // Scratch stacks of the tree builder (JToken::ParseToken).
     struct Scratch {
         std::vector<JTokenPtr> items;
-        std::vector<std::pair<std::string, JTokenPtr>> members;
+        std::vector<std::pair<detail::KeyRef, JTokenPtr>> members;
         std::vector<uint32_t> table;
+        std::vector<detail::KeyRef> names;
         /// Empties the stacks; gives the memory back after a very large document.
         void Clear() {
             items.clear();
             members.clear();
+            for (auto& n : names)
+                n.reset();
             if (items.capacity() > kKeep) std::vector<JTokenPtr>().swap(items);
             if (members.capacity() > kKeep) decltype(members)().swap(members);
             if (table.capacity() > kKeep) std::vector<uint32_t>().swap(table);
@@ -193,10 +201,16 @@ private:
         items_.swap(s.items);
         members_.swap(s.members);
         table_.swap(s.table);
+        names_.swap(s.names);
     }
+    /// The name of a member: documents repeat the same few names, so one parse shares one copy
+    /// of each recent name (a small table by hash; a clash just makes a new copy).
+    detail::KeyRef MemberName(std::string_view text);
     std::vector<JTokenPtr> items_;
-    std::vector<std::pair<std::string, JTokenPtr>> members_;
+    std::vector<std::pair<detail::KeyRef, JTokenPtr>> members_;
     std::vector<uint32_t> table_;
+    std::vector<detail::KeyRef> names_;
+    static constexpr std::size_t kNames = 256;
 
     bool end_of_json_ = false;
     bool end_of_input_ = false;

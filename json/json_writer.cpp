@@ -331,9 +331,8 @@ namespace {
 
 constexpr std::size_t kNumberMax = NumberText::kGeneralMax + 2;
 
-// General format plus ".0" for texts that would otherwise read back as integers.
-std::size_t FloatText(double v, int digits, char* buf) {
-    std::size_t n = NumberText::WriteGeneral(v, digits, buf);
+// ".0" after texts that would otherwise read back as integers.
+std::size_t MarkFraction(char* buf, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         if (buf[i] == '.' || buf[i] == 'E') return n;
     }
@@ -342,13 +341,18 @@ std::size_t FloatText(double v, int digits, char* buf) {
     return n;
 }
 
+// General format plus ".0" for texts that would otherwise read back as integers.
+std::size_t FloatText(double v, int digits, char* buf) {
+    return MarkFraction(buf, NumberText::WriteGeneral(v, digits, buf));
+}
+
 // Non-finite values have no JSON form (the reader would reject "NaN.0"): they write null.
 std::size_t FloatJson(float v, char* buf) {
     if (!std::isfinite(v)) {
         std::memcpy(buf, "null", 4);
         return 4;
     }
-    return FloatText(v, 7, buf);
+    return MarkFraction(buf, NumberText::WriteFloat(v, buf));
 }
 
 std::size_t DoubleJson(double v, char* buf) {

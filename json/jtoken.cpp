@@ -53,10 +53,13 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-constinit thread_local FreeBlock* t_free[kClasses] = {};
-constinit thread_local uint32_t t_count[kClasses] = {};
+// The library is linked in at start, never opened later, so its thread-locals can sit in the
+// static TLS block and be reached without a call to the TLS resolver on every token.
+#define PARKING_JSON_TLS thread_local __attribute__((tls_model("initial-exec")))
+constinit PARKING_JSON_TLS FreeBlock* t_free[kClasses] = {};
+constinit PARKING_JSON_TLS uint32_t t_count[kClasses] = {};
 // 0: no block cached yet; 1: caching (the thread-exit cleanup is registered); 2: thread exiting.
-constinit thread_local uint8_t t_state = 0;
+constinit PARKING_JSON_TLS uint8_t t_state = 0;
 
 /// The class of a block size; kClasses for sizes beyond the cached ones.
 std::size_t ClassOf(std::size_t size) {
@@ -135,6 +138,27 @@ void GiveBlock(void* p, std::size_t size) noexcept {
         }
     }
     std::free(p);
+}
+
+}  // namespace detail
+
+namespace detail {
+
+KeyRef KeyRef::Make(std::string_view text) {
+    KeyRef r;
+    r.k_ = new (TakeBlock(sizeof(Key))) Key{};
+    r.k_->text.assign(text.data(), text.size());
+    return r;
+}
+
+void KeyRef::Free(Key* k) noexcept {
+    k->~Key();
+    GiveBlock(k, sizeof(Key));
+}
+
+const std::string& KeyRef::Empty() noexcept {
+    static const std::string empty;
+    return empty;
 }
 
 }  // namespace detail
@@ -596,7 +620,8 @@ int JObject::FindSlot(std::string_view name, uint32_t* hashOut) const {
         if (slots_.size() <= kLinearMembers) {
             for (std::size_t i = 0; i < slots_.size(); ++i) {
                 const Slot& s = slots_[i];
-                if (s.key.size() == name.size() && s.value && s.key == name) {
+                const std::string& key = s.key.text();
+                if (key.size() == name.size() && s.value && key == name) {
                     return static_cast<int>(i);
                 }
             }
@@ -612,7 +637,7 @@ int JObject::FindSlot(std::string_view name, uint32_t* hashOut) const {
         uint32_t e = index[i];
         if (e == 0) return -1;
         const Slot& s = slots_[e - 1];
-        if (s.hash == hash && s.key == name) return static_cast<int>(e - 1);
+        if (s.hash == hash && s.key.text() == name) return static_cast<int>(e - 1);
     }
 }
 
@@ -634,20 +659,21 @@ void JObject::RebuildIndex() const {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = const_cast<Slot&>(slots_[i]);
         if (!s.value) continue;
-        s.hash = Hash(s.key);
+        s.hash = Hash(s.key.text());
         IndexSlot(static_cast<uint32_t>(i));
     }
 }
 
-void JObject::Store(std::string&& key, JTokenPtr value) {
+void JObject::Store(detail::KeyRef&& key, JTokenPtr value) {
     if (!value) value = JNull::New();
     uint32_t hash = 0;
-    int found = FindSlot(key, &hash);
-    value->SetName(key);
+    int found = FindSlot(key.text(), &hash);
     if (found >= 0) {
+        value->name_ = std::move(key);
         slots_[found].value = std::move(value);
         return;
     }
+    value->name_ = key;
     uint32_t slot;
     if (extra_ && !extra_->free.empty()) {
         slot = extra_->free.back();
@@ -667,7 +693,7 @@ void JObject::Store(std::string&& key, JTokenPtr value) {
     }
 }
 
-void JObject::StoreParsed(std::pair<std::string, JTokenPtr>* members, std::size_t n,
+void JObject::StoreParsed(std::pair<detail::KeyRef, JTokenPtr>* members, std::size_t n,
                           std::vector<uint32_t>& table) {
     slots_.reserve(n);
     if (n <= kLinearMembers) {
@@ -683,15 +709,16 @@ void JObject::StoreParsed(std::pair<std::string, JTokenPtr>* members, std::size_
     table.assign(size, 0);
     const std::size_t mask = size - 1;
     for (std::size_t m = 0; m < n; ++m) {
-        std::string& key = members[m].first;
+        detail::KeyRef& key = members[m].first;
         JTokenPtr& value = members[m].second;
-        value->SetName(key);
-        uint32_t hash = Hash(key);
+        value->name_ = key;
+        const std::string& text = key.text();
+        uint32_t hash = Hash(text);
         std::size_t i = hash & mask;
         for (;; i = (i + 1) & mask) {
             uint32_t e = table[i];
             if (e == 0) break;
-            if (slots_[e - 1].hash == hash && slots_[e - 1].key == key) break;
+            if (slots_[e - 1].hash == hash && slots_[e - 1].key.text() == text) break;
         }
         if (table[i] != 0) {
             slots_[table[i] - 1].value = std::move(value);
@@ -710,7 +737,7 @@ JTokenPtr JObject::operator[](std::string_view name) const {
 }
 
 void JObject::Set(std::string_view name, JTokenPtr value) {
-    Store(std::string(name), std::move(value));
+    Store(detail::KeyRef::Make(name), std::move(value));
 }
 
 JTokenPtr JObject::operator[](int32_t index) const {
@@ -747,7 +774,7 @@ std::vector<std::string> JObject::Keys() const {
     std::vector<std::string> keys;
     keys.reserve(count_);
     for (const Slot& s : slots_) {
-        if (s.value) keys.push_back(s.key);
+        if (s.value) keys.push_back(s.key.text());
     }
     return keys;
 }
@@ -794,6 +821,32 @@ JObjectPtr JObject::Merge(const JObjectPtr& other) {
         }
     }
     return Self<JObject>();
+}
+
+namespace {
+
+// Dropping a tree waits on memory for each child's reference count: start fetching a few
+// children ahead of the one being released.
+template <class Items, class TokenOf>
+void ReleaseAll(Items& items, TokenOf tokenOf) {
+    constexpr std::size_t kAhead = 8;
+    const std::size_t n = items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            if (const JToken* t = tokenOf(items[i + kAhead]).get()) __builtin_prefetch(t, 1);
+        }
+        tokenOf(items[i]).reset();
+    }
+}
+
+}  // namespace
+
+JObject::~JObject() {
+    ReleaseAll(slots_, [](Slot& s) -> JTokenPtr& { return s.value; });
+}
+
+JArray::~JArray() {
+    ReleaseAll(items_, [](JTokenPtr& t) -> JTokenPtr& { return t; });
 }
 
 JTokenPtr JArray::operator[](int32_t index) const {

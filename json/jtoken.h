@@ -90,6 +90,43 @@ struct BlockAllocator {
         return true;
     }
 };
+
+/// A member name, shared by an object's slot and the token stored under it (the reader makes
+/// one per member, not a copy for each side). Immutable once made; the count is atomic because
+/// the two sides may end up in trees used by different threads.
+class KeyRef {
+public:
+    KeyRef() noexcept = default;
+    static KeyRef Make(std::string_view text);
+    KeyRef(const KeyRef& o) noexcept : k_(o.k_) {
+        if (k_) k_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    KeyRef(KeyRef&& o) noexcept : k_(std::exchange(o.k_, nullptr)) {}
+    KeyRef& operator=(KeyRef o) noexcept {
+        swap(o);
+        return *this;
+    }
+    ~KeyRef() {
+        // A sole owner needs no read-modify-write, as for tokens.
+        if (k_ && (k_->refs.load(std::memory_order_acquire) == 1 ||
+                   k_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1))
+            Free(k_);
+    }
+    void swap(KeyRef& o) noexcept { std::swap(k_, o.k_); }
+    void reset() noexcept { KeyRef().swap(*this); }
+    explicit operator bool() const noexcept { return k_ != nullptr; }
+    /// The text; "" for an empty reference.
+    const std::string& text() const noexcept { return k_ ? k_->text : Empty(); }
+
+private:
+    struct Key {
+        std::atomic<uint32_t> refs{1};
+        std::string text;
+    };
+    static void Free(Key* k) noexcept;
+    static const std::string& Empty() noexcept;
+    Key* k_ = nullptr;
+};
 }  // namespace detail
 
 void IntrusiveAddRef(const JToken* t) noexcept;
@@ -214,32 +251,26 @@ public:
     JToken& operator=(const JToken&) = delete;
 
     // --- kind and name ---
-    JType Type() const { return type_; }
+    JType Type() const { return static_cast<JType>(type_); }
     /// The key under which a JObject last stored this token; empty when absent.
-    const std::string& Name() const { return name_; }
-    bool HasName() const { return hasName_; }
-    void SetName(std::string_view name) {
-        name_.assign(name.data(), name.size());
-        hasName_ = true;
-    }
-    void ClearName() {
-        name_.clear();
-        hasName_ = false;
-    }
+    const std::string& Name() const { return name_.text(); }
+    bool HasName() const { return static_cast<bool>(name_); }
+    void SetName(std::string_view name) { name_ = detail::KeyRef::Make(name); }
+    void ClearName() { name_.reset(); }
 
     // --- kind tests ---
-    bool IsNone() const { return type_ == JType::None; }
-    bool IsNull() const { return type_ == JType::Null; }
-    bool IsValid() const { return type_ > JType::Null; }
-    bool IsBool() const { return type_ == JType::Bool; }
-    bool IsNumber() const { return type_ == JType::Number; }
-    bool IsString() const { return type_ == JType::String; }
-    bool IsObject() const { return type_ == JType::Object; }
-    bool IsArray() const { return type_ == JType::Array; }
+    bool IsNone() const { return Type() == JType::None; }
+    bool IsNull() const { return Type() == JType::Null; }
+    bool IsValid() const { return Type() > JType::Null; }
+    bool IsBool() const { return Type() == JType::Bool; }
+    bool IsNumber() const { return Type() == JType::Number; }
+    bool IsString() const { return Type() == JType::String; }
+    bool IsObject() const { return Type() == JType::Object; }
+    bool IsArray() const { return Type() == JType::Array; }
     bool IsValue() const {
-        return type_ == JType::Bool || type_ == JType::Number || type_ == JType::String;
+        return Type() == JType::Bool || Type() == JType::Number || Type() == JType::String;
     }
-    bool Is(JType type) const { return type_ == type; }
+    bool Is(JType type) const { return Type() == type; }
 
     // --- equality, text ---
     virtual bool Equals(const JToken& other) const;
@@ -358,7 +389,7 @@ public:
     static std::string TypeName(const std::type_info& type);
 
 protected:
-    explicit JToken(JType type) : type_(type) {}
+    explicit JToken(JType type) : type_(static_cast<uint8_t>(type)) {}
     static JTokenPtr NewNull();
     /// Throws JInvalidTypeException for `operation` on this token.
     [[noreturn]] void Fail(std::string_view operation) const;
@@ -374,9 +405,9 @@ private:
     friend class JObject;
     friend class JsonWriter;
 
+    // Kept small: a document holds one token per value.
     mutable std::atomic<uint32_t> refs_{0};
-    JType type_;
-    bool hasName_ = false;
+    uint8_t type_;
 
 protected:
     /// Which of the four number classes (1 JInt, 2 JLong, 3 JFloat, 4 JDouble; 0 for others),
@@ -384,7 +415,7 @@ protected:
     uint8_t numberKind_ = 0;
 
 private:
-    std::string name_;
+    detail::KeyRef name_;
 };
 
 inline void IntrusiveAddRef(const JToken* t) noexcept {
@@ -600,13 +631,14 @@ protected:
 /// a Remove takes the most recently freed position).
 class JObject final : public JCollection, public IToJson {
     struct Slot {
-        std::string key;
+        detail::KeyRef key;
         JTokenPtr value;  // null for a freed position
         uint32_t hash = 0;
     };
 
 public:
     static JObjectPtr New() { return JObjectPtr::Adopt(new JObject()); }
+    ~JObject() override;
 
     /// JToken::Parse when that gives an object, else null.
     static JObjectPtr Parse(std::string_view json);
@@ -667,7 +699,7 @@ public:
         }
         bool operator==(const const_iterator& o) const { return it_ == o.it_; }
         /// The map key of the current member.
-        const std::string& key() const { return it_->key; }
+        const std::string& key() const { return it_->key.text(); }
 
     private:
         friend class JObject;
@@ -696,10 +728,10 @@ private:
     void IndexSlot(uint32_t slot) const;
     void RebuildIndex() const;
     /// Set; `key` may be moved from.
-    void Store(std::string&& key, JTokenPtr value);
+    void Store(detail::KeyRef&& key, JTokenPtr value);
     /// Set of every member the reader gathered for a new object, in order; `table` is the
     /// reader's scratch for finding repeated names.
-    void StoreParsed(std::pair<std::string, JTokenPtr>* members, std::size_t n,
+    void StoreParsed(std::pair<detail::KeyRef, JTokenPtr>* members, std::size_t n,
                      std::vector<uint32_t>& table);
 
     std::vector<Slot, detail::BlockAllocator<Slot>> slots_;
@@ -718,6 +750,7 @@ private:
 class JArray final : public JCollection {
 public:
     static JArrayPtr New() { return JArrayPtr::Adopt(new JArray()); }
+    ~JArray() override;
     /// A new array filled by AddRange(list).
     template <class R>
     static JArrayPtr New(const R& list) {

@@ -15,8 +15,16 @@ Transform::Transform() = default;
 
 void Transform::MarkChanged() {
     hasChanged = true;
+    worldEpoch_ = 0;
     for (Transform* c : children_)
         c->MarkChanged();
+}
+
+void Transform::SetWorldCached(bool cached) {
+    worldCached_ = cached;
+    worldEpoch_ = 0;
+    for (Transform* c : children_)
+        c->SetWorldCached(cached);
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -34,9 +42,18 @@ void Transform::SetLocalScale(Vector3 s) {
     MarkChanged();
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
+Matrix4x4 Transform::ComputeLocalToWorld() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     return parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    if (!worldCached_) return ComputeLocalToWorld();
+    if (worldEpoch_ != s_worldEpoch) {
+        world_ = ComputeLocalToWorld();
+        worldEpoch_ = s_worldEpoch;
+    }
+    return world_;
 }
 
 Vector3 Transform::position() const {
@@ -148,6 +165,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         w.AddDormantRoot(self);
     }
 
+    // A rescued child of a destroyed object keeps world matrices again under a live parent.
+    SetWorldCached(parent == nullptr || parent->worldCached_);
     if (worldPositionStays) {
         SetRotation(worldRot);
         SetPosition(worldPos);
@@ -244,6 +263,7 @@ void Transform::SetSiblingIndex(int index) {
     } else if (auto* roots = RootList(*owner_)) {
         move(*roots, owner_);
     }
+    World::Get().StructureChanged();
 }
 
 void Transform::SetAsLastSibling() {

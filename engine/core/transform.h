@@ -2,9 +2,11 @@
 // position, rotation and scale, with the world values and matrices derived from them.
 //
 // Left-handed, Y up, +Z forward; Euler angles in degrees, yaw outermost, then pitch, then roll,
-// read back in [0, 360). World values are computed from the ancestors on demand.
+// read back in [0, 360). World values are computed from the ancestors on demand; the world matrix
+// is kept until this transform or an ancestor changes.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -107,6 +109,9 @@ public:
 
     std::string TypeName() const override { return "Transform"; }
 
+    /// Forgets every transform's kept world matrix (checks compare against a full rebuild).
+    static void ForgetWorldMatrices() { ++s_worldEpoch; }
+
 protected:
     /// Called after the local placement changed (rect transforms hook the layout here).
     void MarkChanged();
@@ -114,6 +119,16 @@ protected:
 private:
     friend class SceneObject;
     friend class World;
+
+    /// Whether this subtree may keep world matrices (not while it is destroyed but still linked
+    /// to a parent that no longer lists it).
+    void SetWorldCached(bool cached);
+    Matrix4x4 ComputeLocalToWorld() const;
+
+    mutable Matrix4x4 world_;
+    mutable std::uint32_t worldEpoch_ = 0;  // world_ is valid while it equals s_worldEpoch
+    bool worldCached_ = true;
+    static inline std::uint32_t s_worldEpoch = 1;
 
     Vector3 localPosition_;
     Quaternion localRotation_;

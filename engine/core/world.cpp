@@ -47,6 +47,7 @@ Scene& World::PersistentScene() {
 }
 
 Scene& World::CreateScene(std::string name) {
+    StructureChanged();
     scenes_.emplace_back(new Scene(std::move(name), ++sceneCounter_, false));
     Scene& s = *scenes_.back();
     if (active_ == nullptr) active_ = &s;
@@ -55,6 +56,7 @@ Scene& World::CreateScene(std::string name) {
 
 void World::UnloadScene(Scene& s) {
     if (s.persistent_ || !s.loaded_) return;
+    StructureChanged();
     auto roots = s.roots_;
     for (SceneObject* r : roots)
         DestroyObject(*r);
@@ -69,15 +71,18 @@ void World::UnloadScene(Scene& s) {
 }
 
 void World::AddDormantRoot(SceneObject& o) {
+    StructureChanged();
     dormantRoots_.push_back(&o);
 }
 void World::RemoveDormantRoot(SceneObject& o) {
+    StructureChanged();
     EraseValue(dormantRoots_, &o);
 }
 
 // --- lifecycle steps ----------------------------------------------------------------------------
 
 void World::Register(Component& c) {
+    StructureChanged();
     c.registered_ = true;
     if (!c.isBehaviour_) return;
     auto* b = static_cast<Behaviour*>(&c);
@@ -89,6 +94,7 @@ void World::Register(Component& c) {
 }
 
 void World::Unregister(Component& c) {
+    StructureChanged();
     c.registered_ = false;
     if (!c.isBehaviour_) return;
     auto* b = static_cast<Behaviour*>(&c);
@@ -148,6 +154,7 @@ void World::RefreshTree(SceneObject& o) {
 }
 
 void World::HierarchyChanged(SceneObject& o) {
+    StructureChanged();
     RecomputeActive(o);
     RefreshTree(o);
 }
@@ -214,6 +221,7 @@ void World::DispatchApplicationQuit() {
 
 void World::DestroyObject(SceneObject& o) {
     if (o.destroyed_) return;
+    StructureChanged();
     o.destroyed_ = true;
     o.MarkDead();
     for (auto& c : o.components_) {
@@ -227,6 +235,9 @@ void World::DestroyObject(SceneObject& o) {
     }
     // Leave the parent's children and every query now; the parent link stays for transform maths.
     Transform& t = *o.transform_;
+    // Out of its parent's children, the subtree no longer hears of the parent's moves: its world
+    // matrices are computed afresh until it is gone.
+    t.SetWorldCached(false);
     if (t.parent_ != nullptr) {
         EraseValue(t.parent_->children_, &t);
     } else if (o.scene_ != nullptr) {
@@ -243,6 +254,7 @@ void World::DestroyComponent(Component& c) {
         Log::Error("The transform cannot be destroyed; destroy its object instead.", &c);
         return;
     }
+    StructureChanged();
     c.destroyed_ = true;
     c.MarkDead();
     if (c.isBehaviour_) {
@@ -271,6 +283,7 @@ void World::Forget(Component& c) {
 }
 
 void World::DeleteTree(SceneObject& root) {
+    StructureChanged();
     // Everything still under the root goes; children rescued in their disable step are gone from
     // this list already. Handles die before any destroy step, so queries skip the whole tree.
     std::vector<SceneObject*> doomed;
@@ -311,8 +324,10 @@ void World::DeleteTree(SceneObject& root) {
     auto unlink = [&sorted](SceneObject* o) {
         if (o == nullptr) return;
         Transform*& parent = o->transform_->parent_;
-        if (parent != nullptr && std::binary_search(sorted.begin(), sorted.end(), parent->owner_))
+        if (parent != nullptr && std::binary_search(sorted.begin(), sorted.end(), parent->owner_)) {
             parent = nullptr;
+            o->transform_->MarkChanged();
+        }
     };
     for (Pending& p : pending_)
         unlink(p.object);

@@ -52,6 +52,12 @@ public:
     void ProcessDestroys();
 
     std::size_t enabledBehaviourCount() const { return behaviours_.size(); }
+
+    /// Changes whenever what is drawn, or its hierarchy order, may have changed: a component
+    /// turned active and enabled or back, an object created, destroyed, moved in the hierarchy
+    /// or between scenes, a scene made or unloaded. Caches of the hierarchy compare it.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void StructureChanged() { ++structureVersion_; }
     std::size_t pendingDestroyCount() const { return pending_.size(); }
 
     // --- used by the object model -------------------------------------------------------------
@@ -84,6 +90,7 @@ private:
     void DeleteTree(SceneObject& root);
 
     std::uint64_t creationCounter_ = 0;
+    std::uint64_t structureVersion_ = 0;
     int sceneCounter_ = 0;
     std::vector<std::unique_ptr<Scene>> scenes_;  // load order
     std::unique_ptr<Scene> persistent_;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
 
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -16,14 +19,80 @@ namespace Engine::Graphics {
 
 namespace {
 
+// True when the box lies wholly outside one plane of the clip volume.
+bool OutsideView(const Bounds& b, const Matrix4x4& viewProj) {
+    Vector3 lo = b.min(), hi = b.max();
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        Vector4 c = viewProj * Vector4(Vector3{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
+                                               (i & 4) ? hi.z : lo.z},
+                                       1.0f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int n : outside)
+        if (n == 8) return true;
+    return false;
+}
+
+// A registered renderer. Plain mesh renderers (most of a level) keep their filter and their
+// last world bounds, which stay good while the world matrix and the mesh's bounds are the same.
+struct Entry {
+    Renderer* renderer = nullptr;
+    std::uint64_t hierarchy = 0;
+    const MeshFilter* filter = nullptr;  // plain mesh renderers only
+    bool plainMesh = false;
+    bool boundsKept = false;
+    Matrix4x4 matrix;
+    Bounds meshBounds, world;
+    // The last view test, good while the bounds and the camera's view-projection are the same.
+    bool cullKept = false, outside = false;
+    Matrix4x4 cullViewProj;
+
+    bool HasContent() const {
+        if (!plainMesh) return renderer->HasContent();
+        return filter && filter->sharedMesh && filter->sharedMesh->vertexCount() > 0;
+    }
+    Bounds WorldBounds() {
+        if (!plainMesh || !filter || !filter->sharedMesh) return renderer->worldBounds();
+        const Matrix4x4 m = renderer->transform().localToWorldMatrix();
+        const Bounds& local = filter->sharedMesh->bounds();
+        if (!boundsKept || std::memcmp(&m, &matrix, sizeof m) != 0 ||
+            std::memcmp(&local, &meshBounds, sizeof local) != 0) {
+            matrix = m;
+            meshBounds = local;
+            world = local.Transformed(m);
+            boundsKept = true;
+            cullKept = false;
+        }
+        return world;
+    }
+    bool Outside(const Bounds& b, const Matrix4x4& viewProj) {
+        if (!plainMesh || !boundsKept) return OutsideView(b, viewProj);
+        if (!cullKept || std::memcmp(&viewProj, &cullViewProj, sizeof viewProj) != 0) {
+            cullViewProj = viewProj;
+            outside = OutsideView(b, viewProj);
+            cullKept = true;
+        }
+        return outside;
+    }
+};
+
 struct State {
     std::unique_ptr<RenderBackend> backend = std::make_unique<NullRenderBackend>();
     DrawList list;
     std::uint64_t frame = 0;
     std::vector<std::pair<Ref<Camera>, std::shared_ptr<RenderTexture>>> targets;
-    // Scratch storage reused every frame.
-    std::vector<std::pair<Renderer*, std::uint64_t>> renderers;
+    // The active renderers and particle systems with their hierarchy order, as of the world's
+    // structure version `registryVersion` (walked again only when that changes).
+    std::vector<Entry> renderers;
     std::vector<std::pair<ParticleSystem*, std::uint64_t>> particleSystems;
+    std::uint64_t registryVersion = 0;
+    bool registryValid = false;
     std::vector<Camera*> cameras;
     // Particle quads face each camera, so each (system, camera) pair gets a mesh of this pool.
     std::vector<std::shared_ptr<Mesh>> particleMeshes;
@@ -109,27 +178,38 @@ void SortItems(std::vector<DrawItem>& items) {
     });
 }
 
-// True when the box lies wholly outside one plane of the clip volume.
-bool OutsideView(const Bounds& b, const Matrix4x4& viewProj) {
-    Vector3 lo = b.min(), hi = b.max();
-    int outside[6] = {0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 8; ++i) {
-        Vector4 c = viewProj * Vector4(Vector3{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
-                                               (i & 4) ? hi.z : lo.z},
-                                       1.0f);
-        outside[0] += c.x < -c.w;
-        outside[1] += c.x > c.w;
-        outside[2] += c.y < -c.w;
-        outside[3] += c.y > c.w;
-        outside[4] += c.z < -c.w;
-        outside[5] += c.z > c.w;
-    }
-    for (int n : outside)
-        if (n == 8) return true;
-    return false;
+// Every active renderer with its place in the hierarchy, walked again only after the world's
+// structure changed (a component turned on or off, an object made, destroyed or moved).
+void RefreshRegistry(State& s) {
+    const std::uint64_t version = World::Get().structureVersion();
+    if (s.registryValid && s.registryVersion == version) return;
+    s.renderers.clear();
+    s.particleSystems.clear();
+    std::uint64_t order = 0;
+    SceneObject::VisitLoaded([&](const SceneObject& o) {
+        ++order;
+        for (Renderer* r : o.GetComponents<Renderer>())
+            if (r->isActiveAndEnabled()) {
+                Entry& e = s.renderers.emplace_back();
+                e.renderer = r;
+                e.hierarchy = order;
+                e.plainMesh = typeid(*r) == typeid(MeshRenderer);
+                if (e.plainMesh) e.filter = o.GetComponent<MeshFilter>();
+            }
+        for (ParticleSystem* p : o.GetComponents<ParticleSystem>())
+            if (p->isActiveAndEnabled()) s.particleSystems.emplace_back(p, order);
+        return true;
+    });
+    s.registryVersion = version;
+    s.registryValid = true;
 }
 
 }  // namespace
+
+void ForgetCaches() {
+    S().registryValid = false;
+    Transform::ForgetWorldMatrices();
+}
 
 std::unique_ptr<RenderBackend> SetBackend(std::unique_ptr<RenderBackend> backend) {
     if (!backend) backend = std::make_unique<NullRenderBackend>();
@@ -195,19 +275,8 @@ void BuildDrawList(DrawList& out) {
     }
     out.ambient = RenderSettings::ambientLight();
 
-    // Every active renderer with its place in the hierarchy.
-    s.renderers.clear();
-    s.particleSystems.clear();
+    RefreshRegistry(s);
     std::size_t particleMeshesUsed = 0;
-    std::uint64_t order = 0;
-    SceneObject::VisitLoaded([&](const SceneObject& o) {
-        ++order;
-        for (Renderer* r : o.GetComponents<Renderer>())
-            if (r->isActiveAndEnabled()) s.renderers.emplace_back(r, order);
-        for (ParticleSystem* p : o.GetComponents<ParticleSystem>())
-            if (p->isActiveAndEnabled()) s.particleSystems.emplace_back(p, order);
-        return true;
-    });
 
     s.cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     std::stable_sort(s.cameras.begin(), s.cameras.end(),
@@ -229,15 +298,16 @@ void BuildDrawList(DrawList& out) {
         const Matrix4x4 viewProj = pass.projection * pass.view;
         const Vector3 eye = cam->transform().position();
         collector.pass = &pass;
-        for (auto [r, hierarchy] : s.renderers) {
+        for (Entry& e : s.renderers) {
+            Renderer* r = e.renderer;
             const int layer = r->sceneObject().layer();
-            if (r->IsScreenOverlay() || !cam->DrawsLayer(layer) || !r->HasContent()) continue;
-            const Bounds b = r->worldBounds();
+            if (r->IsScreenOverlay() || !cam->DrawsLayer(layer) || !e.HasContent()) continue;
+            const Bounds b = e.WorldBounds();
             if (Vector3::Distance(eye, b.center) > cam->CullDistance(layer) + b.extents.Magnitude())
                 continue;
-            if (OutsideView(b, viewProj)) continue;
+            if (e.Outside(b, viewProj)) continue;
             collector.renderer = r;
-            collector.hierarchy = hierarchy;
+            collector.hierarchy = e.hierarchy;
             collector.layer = r->sortingLayerValue();
             collector.order = r->sortingOrder;
             r->Collect(collector);
@@ -269,8 +339,8 @@ void BuildDrawList(DrawList& out) {
 
     // Screen overlays: one last pass in pixels, over everything the cameras drew.
     bool anyOverlay = false;
-    for (auto [r, hierarchy] : s.renderers)
-        anyOverlay |= r->IsScreenOverlay() && r->HasContent();
+    for (const Entry& e : s.renderers)
+        anyOverlay |= e.renderer->IsScreenOverlay() && e.HasContent();
     if (!anyOverlay) return;
     CameraPass& overlay = out.passes.emplace_back();
     const int w = std::max(Screen::Width(), 1), h = std::max(Screen::Height(), 1);
@@ -280,10 +350,11 @@ void BuildDrawList(DrawList& out) {
     overlay.targetHeight = h;
     overlay.clearFlags = CameraClearFlags::Depth;
     collector.pass = &overlay;
-    for (auto [r, hierarchy] : s.renderers) {
-        if (!r->IsScreenOverlay() || !r->HasContent()) continue;
+    for (const Entry& e : s.renderers) {
+        Renderer* r = e.renderer;
+        if (!r->IsScreenOverlay() || !e.HasContent()) continue;
         collector.renderer = r;
-        collector.hierarchy = hierarchy;
+        collector.hierarchy = e.hierarchy;
         collector.layer = r->sortingLayerValue();
         collector.order = r->sortingOrder;
         r->Collect(collector);

@@ -6,6 +6,8 @@
 // Particle systems join the same sort: their live particles become camera-facing quads drawn
 // with the default particle material. Screen overlays (UI canvases without a camera) follow in
 // one last pass whose units are screen pixels; its `camera` is null.
+// The active renderers and particle systems are walked again only when the world's structure
+// changes; world matrices are kept by the transforms until they move.
 // The back end then executes the list. Headless runs keep the null back end.
 #pragma once
 
@@ -35,6 +37,9 @@ std::uint64_t Install(Application& app);
 void RenderFrame();
 /// Builds the list for the current state of the world into `out` (reusing its storage).
 void BuildDrawList(DrawList& out);
+/// Forgets the list of active renderers and the kept world matrices, so that the next list is
+/// built from a full walk of the world (checks compare the two).
+void ForgetCaches();
 /// The list built by the last RenderFrame.
 const DrawList& lastDrawList();
 

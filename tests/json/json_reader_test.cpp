@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -172,6 +175,132 @@ TEST(JsonParse, NumberTable) {
     }
     // A fraction reads as a float, so a double reader sees the float widened.
     EXPECT_EQ(JToken::Parse("[12.99]")->Get("0")->AsDouble(), 12.989999771118164);
+}
+
+// What a fraction's text must read as: the nearest double (std::from_chars), then the nearest
+// float while that stays finite; a double beyond the float range; underflow gives a signed zero,
+// overflow the integer 0.
+struct Expected {
+    Cls cls;
+    double value;
+};
+Expected ExpectedOf(const std::string& text) {
+    const char* first = text.data() + (text[0] == '-');
+    double d = 0;
+    auto r = std::from_chars(first, text.data() + text.size(), d);
+    EXPECT_EQ(r.ptr, text.data() + text.size()) << text;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Tell underflow from overflow by the exponent's sign (the texts here have one).
+        const bool under = text.find("e-") != std::string::npos;
+        if (!under) return {Cls::Int, 0};
+        d = 0;
+    }
+    if (text[0] == '-') d = -d;
+    const float f = static_cast<float>(d);
+    if (std::isinf(f)) return {Cls::Double, d};
+    return {Cls::Float, static_cast<double>(f)};
+}
+
+void ExpectReadsAsFromChars(const std::vector<std::string>& texts) {
+    std::string doc = "[";
+    for (const auto& t : texts)
+        doc += (doc.size() > 1 ? "," : "") + t;
+    JArrayPtr a = JArray::Parse(doc + "]");
+    ASSERT_EQ(a->Count(), static_cast<int>(texts.size()));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const Expected e = ExpectedOf(texts[i]);
+        JTokenPtr n = (*a)[static_cast<int>(i)];
+        EXPECT_EQ(ClassOf(n), e.cls) << texts[i];
+        const double got = n->AsDouble();
+        EXPECT_EQ(std::memcmp(&got, &e.value, sizeof got), 0)
+            << texts[i] << ": " << got << " vs " << e.value;
+    }
+}
+
+// The reader takes the significand and exponent on its way through a number and converts them
+// exactly where it can: at the edges of that fast path it must agree with a full reading.
+TEST(JsonParse, FractionsReadAsTheNearestDoubleThenFloat) {
+    ExpectReadsAsFromChars({
+        // 19 and 20 significant digits (the fast path takes 19)
+        "1234567890123456789e0",
+        "12345678901234567890e0",
+        "9999999999999999999.0",
+        "0.1234567890123456789",
+        "0.12345678901234567891",
+        "-65.613616999999977",
+        "1.00000000000000000000",
+        "0.0000000000000000000001",
+        // the float limits: largest float, just past it, smallest normal and subnormal floats
+        "3.4028234e38",
+        "3.40282347e38",
+        "3.4028235e38",
+        "3.40282357e38",
+        "3.4028236e38",
+        "1.17549435e-38",
+        "1.4e-45",
+        "7e-46",
+        "1e-46",
+        // the double limits: largest, past it, smallest normal, subnormals, below the least
+        "1.7976931348623157e308",
+        "1.7976931348623158e308",
+        "1.8e308",
+        "2.2250738585072014e-308",
+        "2.2250738585072011e-308",
+        "4.9406564584124654e-324",
+        "2.4703282292062328e-324",
+        "2.4703282292062327e-324",
+        "1e-330",
+        // zeros
+        "-0.0",
+        "0.0",
+        "-0e5",
+        "0e-400",
+        "0.000",
+        // halfway between two doubles (ties to even), and a hair either side of it
+        "9007199254740993e0",
+        "9007199254740992.5e0",
+        "9007199254740995e0",
+        "9007199254740993.00001e0",
+        "9007199254740992.99999e0",
+        "4503599627370497.5e0",
+        "1.00000017881393432617187499",
+        "1.000000178813934326171875",
+        "1.00000017881393432617187501",
+        // exponents the exact products reach and those they do not
+        "1e22",
+        "1e23",
+        "9007199254740993e22",
+        "123456789e-22",
+        "123456789e-23",
+        "5e-100",
+        "5e-101",
+        "5e100",
+        "5e101",
+        "1.5e+10",
+        "1.5E-10",
+    });
+}
+
+// Random significands of 1 to 19 digits with the point anywhere and exponents around the float
+// and double ranges.
+TEST(JsonParse, RandomFractionsReadAsFromChars) {
+    std::mt19937_64 rng(20270102);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(rng() % 19);
+        std::string sig;
+        for (int d = 0; d < digits; ++d)
+            sig += static_cast<char>('0' + rng() % 10);
+        const int point = static_cast<int>(rng() % (digits + 1));
+        if (point > 1 && sig[0] == '0') sig[0] = '1';  // no leading zeros before the point
+        std::string text = (rng() & 1 ? "-" : "") + (point == 0 ? "0" : sig.substr(0, point)) +
+                           "." + (point == digits ? "0" : sig.substr(point));
+        const int range = i % 3 == 0 ? 50 : i % 3 == 1 ? 330 : 10;
+        const int exponent = static_cast<int>(rng() % (2 * range + 1)) - range;
+        if (exponent != 0) text += "e" + std::to_string(exponent);
+        texts.push_back(std::move(text));
+    }
+    ExpectReadsAsFromChars(texts);
 }
 
 // Plain text and runs of spaces are scanned a word at a time: whatever ends a run (a quote, an

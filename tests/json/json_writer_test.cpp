@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -239,8 +240,14 @@ TEST(JsonWriter, Destinations) {
     EXPECT_THROW(JsonWriter(static_cast<TextWriter*>(nullptr)), std::invalid_argument);
 }
 
+std::string BenchDataDir() {
+    // PARKING_BENCH_DATA_DIR in the environment moves the folder (for work trees).
+    const char* dir = std::getenv("PARKING_BENCH_DATA_DIR");
+    return dir ? dir : PARKING_BENCH_DATA_DIR;
+}
+
 std::string BenchFile(const char* name) {
-    std::ifstream in(std::string(PARKING_BENCH_DATA_DIR) + "/json/" + name, std::ios::binary);
+    std::ifstream in(BenchDataDir() + "/json/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -265,8 +272,8 @@ TEST(JsonWriter, BenchFilesRoundTrip) {
     for (const char* name : {"twitter.json", "citm_catalog.json", "canada.json"}) {
         std::string file = BenchFile(name);
         if (file.empty()) {
-            GTEST_SKIP() << "bench file " << name << " absent: expected in "
-                         << PARKING_BENCH_DATA_DIR << "/json/";
+            GTEST_SKIP() << "bench file " << name << " absent: expected in " << BenchDataDir()
+                         << "/json/";
         }
         JTokenPtr fromFile = JToken::Parse(file);
         ASSERT_TRUE(fromFile) << name;

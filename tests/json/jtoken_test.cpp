@@ -244,6 +244,22 @@ TEST(JTokenModel, NamesFollowTheLatestStore) {
     EXPECT_FALSE((*first)["a"]->Copy()->HasName());
 }
 
+// A parse shares one copy of each repeated name between members: renaming one member must
+// leave the others, and the keys they are found under, as they were.
+TEST(JTokenModel, ParsedNamesStayApart) {
+    JArrayPtr list = JArray::Parse(R"([{"k":1,"m":2},{"k":3},{"k":4}])");
+    JTokenPtr first = (*list)[0]["k"];
+    JObject::New()->Set("z", first);
+    (*list)[1]["k"]->SetName("renamed");
+    (*list)[2]["k"]->ClearName();
+    EXPECT_EQ(first->Name(), "z");
+    EXPECT_EQ((*list)[0]["m"]->Name(), "m");
+    EXPECT_EQ(list->ToString(), R"([{"z":1,"m":2},{"renamed":3},{"":4}])");
+    EXPECT_EQ((*list)[0]->AsObject()->Keys(), std::vector<std::string>({"k", "m"}));
+    EXPECT_EQ((*list)[2]["k"]->AsInt(), 4);
+    EXPECT_FALSE((*list)[2]["k"]->HasName());
+}
+
 TEST(JTokenModel, IndexersAcrossKinds) {
     JObjectPtr o = JObject::Parse("{\"3\":\"three\"}");
     EXPECT_EQ((*o)[3]->AsString(), "three");
@@ -474,6 +490,28 @@ TEST(JTokenThreads, TreesCrossThreads) {
     dropper.join();
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(shared[i]->Get("k199.1.0")->AsInt(), 2);
+}
+
+// Members of one parse share their names: parts of one document dropped on several threads at
+// once each give their share back.
+TEST(JTokenThreads, SharedNamesDroppedOnSeveralThreads) {
+    std::string text = "[";
+    for (int i = 0; i < 64; ++i)
+        text += std::string(i ? "," : "") + R"({"id":1,"name":"x","list":[{"id":2}]})";
+    JArrayPtr list = JArray::Parse(text + "]");
+    std::vector<std::vector<JTokenPtr>> parts(4);
+    for (int i = 0; i < list->Count(); ++i)
+        parts[i % 4].push_back((*list)[i]);
+    list.reset();
+    std::vector<std::thread> droppers;
+    for (auto& part : parts)
+        droppers.emplace_back([&part] {
+            for (const JTokenPtr& t : part)
+                EXPECT_EQ(t->Get("list.0.id")->Name(), "id");
+            part.clear();
+        });
+    for (auto& d : droppers)
+        d.join();
 }
 
 }  // namespace
