@@ -802,7 +802,8 @@ inline Expansion Expand(const std::string& name, std::string_view text, const In
         }
         const detail::Node& n = *it->second.front();
         out.widgets.emplace_back(w, n.path);
-        if (std::find(n.types.begin(), n.types.end(), type) == n.types.end())
+        const bool transform = type == "Engine.RectTransform" || type == "Engine.Transform";
+        if (!transform && std::find(n.types.begin(), n.types.end(), type) == n.types.end())
             r.Problem(n.path, "declared widget \"" + w + "\" has no " + type);
         for (const std::string& t : n.types)
             if (t.rfind("Tween", 0) == 0 && t != "TweenOnUIShow")
