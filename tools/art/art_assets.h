@@ -3,7 +3,8 @@
 //   Prefabs/Cars/Forklift.json             the forklift's model
 //   Prefabs/Board/<Piece>.json             board pieces for the level tool, and its light
 //   Effect_<Name>.json                     particle effects, by the names the game plays
-//   UI.atlas, Art/Textures/UIAtlas.png     the atlas "UI": park skins "Park1".."Park12", shop
+//   UI.atlas, Art/Textures/UIAtlas.png     the atlas "UI": the screens' art (art_ui.h), park skins
+//   "Park1".."Park12", shop
 //                                          icons "Car1".."Car12" and "Skin1".."Skin5", and the
 //                                          coin prize "Icon_Main_13"
 //   UIDemo.atlas, Art/Textures/UIDemoAtlas.png  the stack demos' atlas "UIDemo" (panel, button,
@@ -26,6 +27,7 @@
 #include "tools/art/art_icons.h"
 #include "tools/art/art_models.h"
 #include "tools/art/art_textures.h"
+#include "tools/art/art_ui.h"
 #include "tools/art/art_ui_demo.h"
 
 namespace Art {
@@ -154,6 +156,11 @@ inline std::vector<AtlasSprite> UiSprites() {
     for (int i = 1; i <= kBackgroundCount; ++i)
         sprites.push_back({"Skin" + std::to_string(i), SkinIcon(i)});
     sprites.push_back({"Icon_Main_13", CoinIcon()});
+    std::vector<Canvas> skins;
+    for (int i = 1; i <= kParkCount; ++i)
+        skins.push_back(ParkSkin(i));
+    for (UiSprite& u : ScreenSprites(skins))
+        sprites.push_back({u.name, std::move(u.picture), u.border});
     return sprites;
 }
 
@@ -273,7 +280,7 @@ inline std::vector<GeneratedFile> GenerateAll() {
         out.Add(fx.name + ".json", EffectJson(fx));
 
     // The atlas "UI".
-    detail::AddAtlas(out, UiSprites(), "UI.atlas", kAtlasTexture, 1024);
+    detail::AddAtlas(out, UiSprites(), "UI.atlas", kAtlasTexture, 2048);
 
     // The stack demos' atlas "UIDemo".
     {
