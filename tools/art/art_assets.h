@@ -11,7 +11,8 @@
 //   Art/Parks/Park1.png                    the default park skin as a sprite for scene data
 //   Art/Tutorial/Hand.png, Point.png       the tutorial's pointing hand and target marker
 //   BG/Skin{1..5}.png                      backgrounds
-//   Art/Meshes/..., Art/Materials/...      what the templates draw with
+//   Art/Meshes/..., Art/Materials/...      what the templates draw with (and the hole overlay's
+//                                          frame "Art/Meshes/DarkHole" and its dimming material)
 // `GenerateAll` answers them sorted by path; `IsGenerated` tells which shipped files are ours.
 #pragma once
 
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/art/art_dark_hole.h"
 #include "tools/art/art_effects.h"
 #include "tools/art/art_icons.h"
 #include "tools/art/art_models.h"
@@ -280,6 +282,10 @@ inline std::vector<GeneratedFile> GenerateAll() {
             demo.push_back({d.name, std::move(d.picture), d.border});
         detail::AddAtlas(out, demo, "UIDemo.atlas", kUiDemoAtlasTexture, 512);
     }
+
+    // The hole overlay's frame and its dimming material.
+    out.Add(std::string(kDarkHoleMesh) + ".mesh", DarkHoleMeshJson());
+    out.Add(std::string(kDarkHoleMaterial) + ".mat", DarkHoleMaterialJson());
 
     // The first park skin once more as a picture of its own: scene data can name a whole
     // picture as a sprite but not a sprite inside an atlas, and an end shows it until the player
