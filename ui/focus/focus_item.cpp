@@ -98,9 +98,12 @@ FocusItem::FocusItem() {
 void FocusItem::Awake() {
     Behaviour::Awake();
     if (!Target) Target = sceneObject().rectTransform();
-    sceneLoaded_ = Engine::SceneManager::Get().sceneLoaded.Add([this](Engine::Scene&) {
-        if (isActiveAndEnabled()) StartRegistration();
-    });
+    // Bound by handle: skipped once this element is gone, whatever way it went.
+    sceneLoaded_ = Engine::SceneManager::Get().sceneLoaded.Add(this, &FocusItem::OnSceneLoaded);
+}
+
+void FocusItem::OnSceneLoaded(Engine::Scene&) {
+    if (isActiveAndEnabled()) StartRegistration();
 }
 
 void FocusItem::OnDestroy() {

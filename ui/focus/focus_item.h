@@ -20,6 +20,9 @@
 #include "engine/core/transform.h"
 #include "ui/focus/focus_manager.h"
 
+namespace Engine {
+class Scene;
+}
 namespace Engine::UI {
 class InputField;
 }
@@ -107,6 +110,7 @@ protected:
     bool Blocked(FocusDirType dir) const;
 
 private:
+    void OnSceneLoaded(Engine::Scene& scene);
     Engine::Routine Registration();
     void StartRegistration();
     void EndRegistration();

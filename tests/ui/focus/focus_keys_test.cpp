@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+#include "tests/framework/support/temp_dir.h"
+
+#include <fstream>
 #include "engine/ui/input_field.h"
 #include "tests/ui/focus/focus_fixture.h"
 
@@ -479,6 +484,24 @@ TEST(FocusSwitch, ADialogClosedDuringItsRegistrationWaitLeavesNavigationFree) {
     late->ForceFirstFocus = true;
     f.Settle();
     EXPECT_EQ(FocusFrame::Focused(), "Late");
+}
+
+TEST(FocusSwitch, ElementsRegisteredWhileOffJoinAfterASceneLoad) {
+    FocusFrame f;
+    FrameworkTest::TempDir dir;
+    std::ofstream(dir.Path() / "Empty.json") << R"({"schema": 1, "objects": []})";
+    Engine::SceneManager::Get().SetSceneFolder(dir.Path());
+    FocusRoot* root = f.Root("Kept");
+    Engine::DontDestroyOnLoad(f.canvas->sceneObject());
+    f.Button("K0", *root, {0, 0});
+    f.Settle();
+    f.Enable();
+    f.Settle();
+    EXPECT_EQ(FocusFrame::Focused(), "-") << "registered nothing while off";
+    Engine::SceneManager::Get().LoadScene("Empty");
+    f.Settle();
+    EXPECT_EQ(FocusFrame::Focused(), "K0");
+    Engine::SceneManager::Get().SetSceneFolder({});
 }
 
 TEST(FocusSwitch, AnElementWithoutARootIsRefusedWithOneWarning) {
