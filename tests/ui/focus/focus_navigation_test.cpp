@@ -2,6 +2,9 @@
 // input and event path and checks the focused element after every key.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/render/material.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_mask.h"
 #include "tests/ui/focus/focus_fixture.h"
@@ -175,8 +178,14 @@ TEST(FocusWalk, HiddenElementsArePassedOverAndNeverChosen) {
         std::function<void(FocusFrame&, FocusItem&)> hide;
         bool reachable;
     };
+    // The shared grey material as the first scene load makes it, put back afterwards.
+    const auto before = GuiGrey::UI_Default_Grey_Mat;
     GuiGrey::Init();
     ASSERT_TRUE(GuiGrey::UI_Default_Grey_Mat);
+    struct Restore {
+        std::shared_ptr<const Engine::Material> m;
+        ~Restore() { GuiGrey::UI_Default_Grey_Mat = m; }
+    } restore{before};
     const Row rows[] = {
         {"grey",
          [](FocusFrame&, FocusItem& x) {
