@@ -76,6 +76,56 @@ KeyCode KeyFromSdl(std::int32_t sdlKey) {
     }
 }
 
+namespace {
+
+/// Our key for a controller button, or None for buttons we drop.
+KeyCode KeyFromController(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return KeyCode::JoystickButton0;
+        case SDL_CONTROLLER_BUTTON_B:
+            return KeyCode::JoystickButton1;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return KeyCode::JoystickButton11;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return KeyCode::UpArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return KeyCode::RightArrow;
+        default:
+            return KeyCode::None;
+    }
+}
+
+std::int32_t OpenSdlController(int deviceIndex) {
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) return -1;
+    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+}
+
+void CloseSdlController(std::int32_t instanceId) {
+    if (SDL_GameController* c = SDL_GameControllerFromInstanceID(instanceId)) {
+        SDL_GameControllerClose(c);
+    }
+}
+
+}  // namespace
+
+bool SdlInputMapper::IsController(std::int32_t instanceId) const {
+    for (std::int32_t id : controllers_)
+        if (id == instanceId) return true;
+    return false;
+}
+
+void SdlInputMapper::CloseControllers() {
+    for (std::int32_t id : controllers_)
+        (hooks_.close ? hooks_.close : CloseSdlController)(id);
+    controllers_.clear();
+}
+
 void SdlInputMapper::SetSizes(int windowWidth, int windowHeight, int drawableWidth,
                               int drawableHeight) {
     windowWidth_ = windowWidth > 0 ? windowWidth : 1;
@@ -131,8 +181,29 @@ bool SdlInputMapper::Feed(InputState& state, const SDL_Event& e) {
                 finger_ = -1;
             }
             return true;
+        case SDL_CONTROLLERDEVICEADDED: {
+            const std::int32_t id =
+                (hooks_.open ? hooks_.open : OpenSdlController)(e.cdevice.which);
+            if (id >= 0 && !IsController(id)) controllers_.push_back(id);
+            return true;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (IsController(e.cdevice.which)) {
+                (hooks_.close ? hooks_.close : CloseSdlController)(e.cdevice.which);
+                std::erase(controllers_, e.cdevice.which);
+            }
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const KeyCode k = KeyFromController(e.cbutton.button);
+            if (k != KeyCode::None && IsController(e.cbutton.which)) {
+                state.SetKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+            }
+            return true;
+        }
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
+            if (IsController(e.jbutton.which)) return true;  // it speaks through its mapping
             if (e.jbutton.button < 20) {
                 state.SetKey(static_cast<int>(KeyCode::JoystickButton0) + e.jbutton.button,
                              e.type == SDL_JOYBUTTONDOWN);

@@ -17,6 +17,7 @@ public:
     }
     ~EventPump() override {
         if (textInput_) SDL_StopTextInput();
+        mapper_.CloseControllers();
     }
 
     void SetTextInput(bool active, const Rect& rect) override {
@@ -104,12 +105,15 @@ SdlWindow::SdlWindow(const Options& options) {
     SDL_GL_MakeCurrent(window_, context_);
     vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsync_) SDL_GL_SetSwapInterval(0);
+    // Game pads are optional: without the subsystem the window still runs on keys.
+    pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     RefreshSize();
 }
 
 SdlWindow::~SdlWindow() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
+    if (pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

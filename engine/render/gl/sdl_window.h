@@ -49,6 +49,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool vsync_ = false;
+    bool pads_ = false;  // the game-controller subsystem started
 };
 
 }  // namespace Engine
