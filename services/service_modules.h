@@ -1,6 +1,6 @@
-// Joins the platform modules to the client host: the factories of the slots Native and Login,
-// and the seams that the bridge's operations fill. Called at start-up before Client::Create(),
-// and by tests; calling it again replaces the earlier joins.
+// Joins the platform modules to the client host: the factories of the slots Native, Login and
+// Notification, and the seams that their operations fill. Called at start-up before
+// Client::Create(), and by tests; calling it again replaces the earlier joins.
 #pragma once
 
 #include <memory>
