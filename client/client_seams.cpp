@@ -23,6 +23,7 @@ void Seams::Reset() {
     ServerConfigInited.Clear();
     NotificationRegister = {};
     NotificationClean = {};
+    AdsResume = {};
     AdsShowBanner = {};
     AdsHideBanner = {};
     AdsIsVideoReady = {};

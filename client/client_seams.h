@@ -97,6 +97,8 @@ struct Seams {
     static inline std::function<void(NotificationModule&)> NotificationRegister;
     /// Clears the scheduled local notifications (NotificationModule.Clean).
     static inline std::function<void(NotificationModule&)> NotificationClean;
+    /// The application resumed (AdsModule.OnApplicationResume).
+    static inline std::function<void(AdsModule&)> AdsResume;
     static inline std::function<void(AdsModule&, const std::string& placement)> AdsShowBanner;
     static inline std::function<void(AdsModule&)> AdsHideBanner;
     /// Whether a rewarded video is ready; empty: none is.

@@ -70,9 +70,9 @@ TEST_F(AnalytcsModuleTest, InitStartsTheAnalyticsClientWithTheDeviceAccount) {
     Client* client = Boot();
     ASSERT_TRUE(Client::IsInited());
     ASSERT_NE(client->Analytcs, nullptr);
-    // Fourth in the chain: after the bridge, the events and the ads slot.
-    ASSERT_GE(client->modList.size(), 3u);
-    EXPECT_EQ(client->modList[2], static_cast<GameClient::BaseModule*>(client->Analytcs));
+    // Fourth in the chain: after the bridge, the events and the ads.
+    ASSERT_GE(client->modList.size(), 4u);
+    EXPECT_EQ(client->modList[3], static_cast<GameClient::BaseModule*>(client->Analytcs));
     EXPECT_EQ(OrbitCenter::CurUid(), std::optional<std::string>("dev-7"));
     ASSERT_TRUE(OrbitCenter::AppConfig());
     EXPECT_EQ(OrbitCenter::AppConfig()->UDID(), "dev-7");
