@@ -7,6 +7,7 @@
 #include "services/account/login_module.h"
 #include "services/ads/ads_module.h"
 #include "services/native/native_module.h"
+#include "services/purchase/iap_module.h"
 
 namespace Services {
 
@@ -16,6 +17,7 @@ void LinkPlatformModules() {
     Client::SetModuleFactory(Slot::Native, FactoryOf(&Client::Native));
     Client::SetModuleFactory(Slot::Ads, FactoryOf(&Client::Ads));
     Client::SetModuleFactory(Slot::Login, FactoryOf(&Client::Login));
+    Client::SetModuleFactory(Slot::IAP, FactoryOf(&Client::IAP));
     Client::SetModuleFactory(Slot::Notification, FactoryOf(&Client::Notification));
     GameClient::Seams::NotificationRegister = [](GameClient::NotificationModule& m) {
         m.Register();

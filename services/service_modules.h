@@ -1,5 +1,5 @@
-// Joins the platform modules to the client host: the factories of the slots Native, Ads, Login
-// and Notification, and the seams that their operations fill. Called at start-up before
+// Joins the platform modules to the client host: the factories of the slots Native, Ads, Login,
+// IAP and Notification, and the seams that their operations fill. Called at start-up before
 // Client::Create(), and by tests; calling it again replaces the earlier joins.
 #pragma once
 

@@ -8,35 +8,17 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_layout.h"
-#include "json/number_text.h"
 #include "services/native/native_module.h"
 
 namespace GameClient {
 
-namespace {
-
-NativeModule& Native() {
-    Client* client = Client::Ins();
-    if (client == nullptr || client->Native == nullptr)
-        throw std::runtime_error("[AdModule] no native bridge");
-    return *client->Native;
-}
-
-std::string General(float v) {
-    char buffer[ZPlugin::Data::Json::NumberText::kGeneralMax];
-    const std::size_t n = ZPlugin::Data::Json::NumberText::WriteGeneral(v, 7, buffer);
-    return std::string(buffer, n);
-}
-
-}  // namespace
-
 void AdsModule::Init(Action cb) {
     cb();
-    Native().InitAds();
+    NativeModule::Current().InitAds();
 }
 
 bool AdsModule::IsVideoReady(const std::string& placement) {
-    return Native().IsVideoAdsReady(placement);
+    return NativeModule::Current().IsVideoAdsReady(placement);
 }
 
 bool AdsModule::VideoShowing() {
@@ -54,7 +36,7 @@ void AdsModule::ShowVideo(const std::string& placement, NativeCallback start,
         return;
     }
     const int serial = ++videoSerial_;
-    Native().ShowVideoAds(
+    NativeModule::Current().ShowVideoAds(
         placement, std::move(start),
         [this, serial, finish = std::move(finish)](ZPlugin::Data::Json::JObjectPtr answer) {
             if (serial == videoSerial_) videoShowing_ = false;
@@ -66,15 +48,15 @@ void AdsModule::ShowVideo(const std::string& placement, NativeCallback start,
 
 void AdsModule::ShowInter(const std::string& placement, NativeCallback start,
                           NativeCallback finish) {
-    Native().ShowInterAds(placement, std::move(start), std::move(finish));
+    NativeModule::Current().ShowInterAds(placement, std::move(start), std::move(finish));
 }
 
 void AdsModule::ShowBanner(const std::string& placement) {
-    Native().ShowBannerAds(placement);
+    NativeModule::Current().ShowBannerAds(placement);
 }
 
 void AdsModule::HideBanner() {
-    Native().HideBannerAds();
+    NativeModule::Current().HideBannerAds();
 }
 
 void AdsModule::ShowNative(Engine::RectTransform* rect, const Engine::Camera* mainCamera,
@@ -83,11 +65,11 @@ void AdsModule::ShowNative(Engine::RectTransform* rect, const Engine::Camera* ma
         Engine::Log::Error("[AdModule]:ShowNative Rect is NULL");
         return;
     }
-    Native().ShowNativeAds(placement, GetCornerInfo(*rect, mainCamera));
+    NativeModule::Current().ShowNativeAds(placement, GetCornerInfo(*rect, mainCamera));
 }
 
 void AdsModule::HideNative() {
-    Native().HideNativeAds();
+    NativeModule::Current().HideNativeAds();
 }
 
 void AdsModule::ShowFloat(Engine::RectTransform* rect, const Engine::Camera* mainCamera,
@@ -96,11 +78,11 @@ void AdsModule::ShowFloat(Engine::RectTransform* rect, const Engine::Camera* mai
         Engine::Log::Error("[AdModule]:ShowFloat Rect is NULL");
         return;
     }
-    Native().ShowFloatAds(placement, GetCornerInfo(*rect, mainCamera));
+    NativeModule::Current().ShowFloatAds(placement, GetCornerInfo(*rect, mainCamera));
 }
 
 void AdsModule::HideFloat() {
-    Native().HideFloatAds();
+    NativeModule::Current().HideFloatAds();
 }
 
 void AdsModule::ShowBox(Engine::RectTransform* rect, const Engine::Camera* mainCamera,
@@ -109,11 +91,11 @@ void AdsModule::ShowBox(Engine::RectTransform* rect, const Engine::Camera* mainC
         Engine::Log::Error("[AdModule]:ShowBox Rect is NULL");
         return;
     }
-    Native().ShowBoxAds(placement, GetCornerInfo(*rect, mainCamera));
+    NativeModule::Current().ShowBoxAds(placement, GetCornerInfo(*rect, mainCamera));
 }
 
 void AdsModule::HideBox() {
-    Native().HideBoxAds();
+    NativeModule::Current().HideBoxAds();
 }
 
 std::string AdsModule::GetCornerInfo(Engine::RectTransform& rect,
@@ -132,8 +114,9 @@ std::string AdsModule::GetCornerInfo(Engine::RectTransform& rect,
     };
     const Engine::Vector2 topLeft = fraction(corners[1]);
     const Engine::Vector2 bottomRight = fraction(corners[3]);
-    return General(topLeft.x) + "|" + General(1 - topLeft.y) + "|" +
-           General(bottomRight.x - topLeft.x) + "|" + General(topLeft.y - bottomRight.y);
+    return NativeModule::GeneralText(topLeft.x) + "|" + NativeModule::GeneralText(1 - topLeft.y) +
+           "|" + NativeModule::GeneralText(bottomRight.x - topLeft.x) + "|" +
+           NativeModule::GeneralText(topLeft.y - bottomRight.y);
 }
 
 }  // namespace GameClient

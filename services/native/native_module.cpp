@@ -12,6 +12,7 @@
 #include "engine/platform/data_paths.h"
 #include "engine/platform/device.h"
 #include "framework/prefs/user_prefs_aes.h"
+#include "json/number_text.h"
 #include "services/account/login_module.h"
 
 namespace GameClient {
@@ -87,6 +88,18 @@ std::string NumberText(const NativeModule::ReportValue& value) {
 }
 
 }  // namespace
+
+NativeModule& NativeModule::Current() {
+    Client* client = Client::Ins();
+    if (client == nullptr || client->Native == nullptr)
+        throw std::runtime_error("no native bridge");
+    return *client->Native;
+}
+
+std::string NativeModule::GeneralText(float value) {
+    char buffer[Json::NumberText::kGeneralMax];
+    return std::string(buffer, Json::NumberText::WriteGeneral(value, 7, buffer));
+}
 
 // --- resolution --------------------------------------------------------------------------------
 

@@ -43,6 +43,12 @@ public:
     /// The one warning while "init" has no answer.
     static constexpr double INIT_WARNING_SECONDS = 5;
 
+    /// The client's bridge; throws std::runtime_error when there is none.
+    static NativeModule& Current();
+    /// A single-precision value in the invariant general form (up to 7 significant digits, a
+    /// decimal point): how ad rectangles and prices are written.
+    static std::string GeneralText(float value);
+
     /// The bridge object, resolved on first use through the activity class.
     static Engine::NativeObjectPtr GetJavaIns();
     /// The Java method behind a logical name, asked from the Java side.

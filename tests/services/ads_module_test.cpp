@@ -17,11 +17,9 @@
 
 namespace {
 
+using namespace NativeTest;
 using GameClient::AdShowTime;
 using GameClient::AdsModule;
-using GameClient::Client;
-using ZPlugin::Data::Json::JArray;
-using ZPlugin::Data::Json::JObjectPtr;
 
 // A module in a later slot that notes whether "initAds" was sent when its turn came.
 class Later : public GameClient::BaseModule {

@@ -160,9 +160,10 @@ TEST_F(OrbitPayOrderTest, StartingAPayment) {
     offline.isOffine = true;
     offline.StartPay(3, info, payFunc, into);
     ASSERT_EQ(paid.size(), 1u);
-    EXPECT_EQ(paid[0],
-              R"({"id":7,"name":"Coins","storeID":"coins_7","uid":"u1","usPrice":0.99,"cnPrice":6.0,)"
-              R"("count":3,"desc":"d","type":1})");
+    EXPECT_EQ(
+        paid[0],
+        R"({"id":7,"name":"Coins","storeID":"coins_7","uid":"u1","usPrice":0.99,"cnPrice":6.0,)"
+        R"("count":3,"desc":"d","type":1})");
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(LastTo("/api/order/createorder"), nullptr);
 
@@ -171,9 +172,10 @@ TEST_F(OrbitPayOrderTest, StartingAPayment) {
     online.StartPay(2, info, payFunc, into);
     ASSERT_TRUE(RunUntil([&] { return answered == 2; }));
     ASSERT_EQ(paid.size(), 2u);
-    EXPECT_EQ(paid[1],
-              R"({"id":7,"name":"Coins","storeID":"coins_7","uid":"u1","usPrice":0.99,"cnPrice":6.0,)"
-              R"("orderId":"T1","count":2,"desc":"d","type":1,"ext":{}})");
+    EXPECT_EQ(
+        paid[1],
+        R"({"id":7,"name":"Coins","storeID":"coins_7","uid":"u1","usPrice":0.99,"cnPrice":6.0,)"
+        R"("orderId":"T1","count":2,"desc":"d","type":1,"ext":{}})");
     EXPECT_EQ(answer->ToString(), R"({"ok":1})");
     JObjectPtr asked = LastTo("/api/order/createorder");
     ASSERT_NE(asked, nullptr);

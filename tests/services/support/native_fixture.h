@@ -17,6 +17,12 @@
 
 namespace NativeTest {
 
+using GameClient::Client;
+using ZPlugin::Data::Json::JArray;
+using ZPlugin::Data::Json::JArrayPtr;
+using ZPlugin::Data::Json::JObject;
+using ZPlugin::Data::Json::JObjectPtr;
+
 inline constexpr const char* kBridge = "parking.Bridge";
 inline constexpr const char* kInterface = "parking.Bridge$Callback";
 
