@@ -1,5 +1,6 @@
 #include "engine/native/desktop_native_side.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -93,6 +94,26 @@ std::int32_t Id(const NativeArgs& args, const std::string& method, size_t index)
     return Arg<std::int32_t>(method, args, index);
 }
 
+// A list of strings; any other kind names the member.
+std::vector<std::string> OptionalStrings(const Json::JObjectPtr& root, const char* name) {
+    std::vector<std::string> out;
+    Json::JTokenPtr member = root->Find(name);
+    if (!member || member->IsNull()) return out;
+    if (!member->IsArray()) throw std::runtime_error(std::string(name) + " is not an array");
+    Json::JArrayPtr list = member->AsArray();
+    for (std::int32_t i = 0; i < list->Count(); ++i) {
+        Json::JTokenPtr item = (*list)[i];
+        if (!item || item->Type() != Json::JType::String)
+            throw std::runtime_error(std::string(name) + " holds a value that is not a string");
+        out.push_back(item->AsString());
+    }
+    return out;
+}
+
+bool Listed(const std::vector<std::string>& list, const std::string& id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
 Json::JObjectPtr OptionalObject(const Json::JObjectPtr& root, const char* name) {
     Json::JTokenPtr member = root->Find(name);
     if (!member || member->IsNull()) return nullptr;
@@ -120,6 +141,8 @@ DesktopNativeSettings DesktopNativeSettings::FromJson(std::string_view text,
             if (s.videoAdsDelayFrames < 0) throw std::runtime_error("VideoAdsDelayFrames < 0");
         }
         if (root->ContainsKey("TestMode")) s.testMode = (*root)["TestMode"]->AsBool();
+        s.owned = OptionalStrings(root, "Owned");
+        s.subscribed = OptionalStrings(root, "Subscribed");
         if (root->ContainsKey("Model")) s.model = (*root)["Model"]->AsString();
         if (root->ContainsKey("Lang")) s.lang = (*root)["Lang"]->AsString();
         return s;
@@ -238,16 +261,31 @@ NativeValue DesktopNativeSide::Operation(const std::string& method, const Native
         }
         auto paid = Json::JObject::New();
         Json::JObjectPtr record = Json::JObject::OptParse(order);
-        paid->Set("orderId", record->Get("orderId")->OptString(""));
+        // An offline product's pay data has no order id: the stand-in makes one up.
+        Json::JTokenPtr orderId = record->Find("orderId");
+        paid->Set("orderId",
+                  orderId ? orderId->OptString("") : "desktop-" + std::to_string(++offlineOrders_));
         Answer(Id(args, method, 1), paid->ToString());
         return {};
     }
     if (method == "restore") {
-        Answer(Id(args, method, 1), "null");
+        const std::string store =
+            Json::JObject::OptParse(Text(args, method, 0))->Get("storeID")->OptString("");
+        if (!store.empty() && Listed(settings_.owned, store)) {
+            auto restored = Json::JObject::New();
+            restored->Set("storeID", store);
+            Answer(Id(args, method, 1), restored->ToString());
+        } else {
+            Answer(Id(args, method, 1), "null");
+        }
         return {};
     }
     if (method == "checkSubscription") {
-        Answer(Id(args, method, 1), R"({"IsAvailable":false})");
+        const std::string store =
+            Json::JObject::OptParse(Text(args, method, 0))->Get("storeID")->OptString("");
+        auto state = Json::JObject::New();
+        state->Set("IsAvailable", !store.empty() && Listed(settings_.subscribed, store));
+        Answer(Id(args, method, 1), state->ToString());
         return {};
     }
     if (method == "connectSNS") {

@@ -36,12 +36,17 @@ struct DesktopNativeSettings {
     bool testMode = false;
     /// Raised as "IAP.Update" after "updatePrice"; null raises nothing.
     ZPlugin::Data::Json::JObjectPtr iapPrice;
+    /// Store ids that "restore" finds bought ({"storeID": ...}); others restore nothing.
+    std::vector<std::string> owned;
+    /// Store ids whose subscription "checkSubscription" finds active.
+    std::vector<std::string> subscribed;
     std::string model = "Desktop";
     std::string lang = "en";
 
     /// Members "Config", "LoginData", "VideoAdsReady", "VideoAdsStatus", "VideoAdsDelayFrames",
-    /// "TestMode", "IAPPrice", "Model", "Lang", each optional. Throws std::runtime_error naming
-    /// `origin` for text that is not a JSON object or a member of the wrong kind.
+    /// "TestMode", "IAPPrice", "Owned", "Subscribed", "Model", "Lang", each optional. Throws
+    /// std::runtime_error naming `origin` for text that is not a JSON object or a member of the
+    /// wrong kind.
     static DesktopNativeSettings FromJson(std::string_view text, const std::string& origin);
     /// Reads the file; a missing file gives the defaults with a warning.
     static DesktopNativeSettings Load(const std::filesystem::path& path);
@@ -109,6 +114,7 @@ private:
     std::vector<Notification> notifications_;
     std::function<void()> quit_;
     std::function<void(const std::string&)> openUrl_;
+    int offlineOrders_ = 0;
 };
 
 }  // namespace Engine

@@ -133,7 +133,33 @@ TEST(DesktopNativeSide, AnswersEachOperationAsConfigured) {
          {std::string(R"({"orderId":"o-9","id":2})"), 8},
          {},
          {{R"(cb 8 {"orderId":"o-9"})"}}},
+        {"offline order in test mode",
+         [](auto& s) { s.testMode = true; },
+         "order",
+         {std::string(R"({"id":2})"), 8},
+         {},
+         {{R"(cb 8 {"orderId":"desktop-1"})"}}},
         {"restore", {}, "restore", {std::string("{}"), 9}, {}, {{"cb 9 null"}}},
+        {"restore owned",
+         [](auto& s) {
+             s.owned = {"a", "vip"};
+         },
+         "restore",
+         {std::string(R"({"id":2,"storeID":"vip"})"), 9},
+         {},
+         {{R"(cb 9 {"storeID":"vip"})"}}},
+        {"restore not owned",
+         [](auto& s) { s.owned = {"a"}; },
+         "restore",
+         {std::string(R"({"id":2,"storeID":"vip"})"), 9},
+         {},
+         {{"cb 9 null"}}},
+        {"subscribed",
+         [](auto& s) { s.subscribed = {"vip"}; },
+         "checkSubscription",
+         {std::string(R"({"storeID":"vip"})"), 10},
+         {},
+         {{R"(cb 10 {"IsAvailable":true})"}}},
         {"subscription",
          {},
          "checkSubscription",
@@ -248,16 +274,21 @@ TEST(DesktopNativeSide, SettingsFile) {
 
     auto s = DesktopNativeSettings::FromJson(
         R"({"Config":{"UseQuill":true},"LoginData":{"openid":"u"},"VideoAdsDelayFrames":5,)"
-        R"("TestMode":true,"Lang":"zh"})",
+        R"("TestMode":true,"Lang":"zh","Owned":["a","b"],"Subscribed":["c"]})",
         "test");
+    EXPECT_EQ(s.owned, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(s.subscribed, (std::vector<std::string>{"c"}));
+    EXPECT_TRUE(shipped.owned.empty());
+    EXPECT_TRUE(shipped.subscribed.empty());
     EXPECT_TRUE(s.config->Get("UseQuill")->AsBool());
     EXPECT_EQ(s.loginData->Get("openid")->AsString(), "u");
     EXPECT_EQ(s.videoAdsDelayFrames, 5);
     EXPECT_TRUE(s.testMode);
     EXPECT_EQ(s.lang, "zh");
 
-    for (const char* bad : {"", "[1]", "{", R"({"TestMode":"yes"})", R"({"Config":3})",
-                            R"({"VideoAdsDelayFrames":-1})"}) {
+    for (const char* bad :
+         {"", "[1]", "{", R"({"TestMode":"yes"})", R"({"Config":3})",
+          R"({"VideoAdsDelayFrames":-1})", R"({"Owned":"a"})", R"({"Subscribed":[1]})"}) {
         try {
             DesktopNativeSettings::FromJson(bad, "native_desktop.json");
             ADD_FAILURE() << "accepted " << bad;
