@@ -5,6 +5,7 @@
 #include <charconv>
 #include <utility>
 
+#include "engine/core/clock/wall_clock.h"
 #include "engine/core/log.h"
 #include "engine/platform/file_system.h"
 
@@ -59,6 +60,7 @@ constexpr std::array<std::pair<int, const char*>, 40> kFunctions{{
 }};
 
 constexpr const char* kHashMap = "java.util.HashMap";
+constexpr std::int64_t kDayMs = 86'400'000;
 constexpr const char* kString = "java.lang.String";
 constexpr const char* kDouble = "java.lang.Double";
 constexpr const char* kPutSignature = "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;";
@@ -308,10 +310,18 @@ NativeValue DesktopNativeSide::Operation(const std::string& method, const Native
     if (method == "localNotification") {
         notifications_.push_back({false, Text(args, method, 0), Text(args, method, 1),
                                   Arg<std::int64_t>(method, args, 2), Arg<bool>(method, args, 3)});
+        Notification due = notifications_.back();
+        // A daily one whose time of day has passed comes first at that time tomorrow; a one-shot
+        // already due shows at the next tick.
+        const std::int64_t now = WallClock::Current().UnixMilliseconds();
+        if (due.repeatDaily && due.timeMs <= now)
+            due.timeMs += ((now - due.timeMs) / kDayMs + 1) * kDayMs;
+        pending_.push_back(std::move(due));
         return {};
     }
     if (method == "cleanNotification") {
         notifications_.push_back({true, {}, {}, 0, false});
+        pending_.clear();
         return {};
     }
     if (method == "updatePrice") {
@@ -360,6 +370,16 @@ NativeValue DesktopNativeSide::CallRaw(const NativeObjectPtr& target, const Nati
 }
 
 void DesktopNativeSide::Tick() {
+    popups_.Poll();
+    const std::int64_t now = WallClock::Current().UnixMilliseconds();
+    for (Notification& n : pending_) {
+        if (n.timeMs > now) continue;
+        popups_.Show(n.title, n.message);
+        n.clean = !n.repeatDaily;  // marks a one-shot as done
+        while (n.repeatDaily && n.timeMs <= now)
+            n.timeMs += kDayMs;
+    }
+    std::erase_if(pending_, [](const Notification& n) { return n.clean; });
     for (const auto& item : schedule_.Tick()) {
         try {
             NativeAnswerSchedule::Deliver(sink_, item);

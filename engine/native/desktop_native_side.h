@@ -18,6 +18,7 @@
 
 #include "engine/native/native_answer_schedule.h"
 #include "engine/native/native_side.h"
+#include "engine/platform/desktop_notifications.h"
 #include "json/jtoken.h"
 
 namespace Engine {
@@ -68,7 +69,8 @@ public:
 
     DesktopNativeSide(std::string applicationId, DesktopNativeSettings settings);
 
-    /// One frame on the main thread: hands the due answers and events to the proxy, in order.
+    /// One frame on the main thread: hands the due answers and events to the proxy, in order,
+    /// and shows the local notifications that have fallen due on the wall clock.
     void Tick();
     /// Raises a named event ("Config.Update", "IAP.Update", "IAP.Result", "User.Logout") at
     /// the next tick.
@@ -82,6 +84,10 @@ public:
         openUrl_ = std::move(handler);
     }
     const std::vector<Notification>& Notifications() const { return notifications_; }
+    /// The scheduled notifications not yet shown (a daily one stays, due a day later).
+    const std::vector<Notification>& Pending() const { return pending_; }
+    /// Where due notifications are shown, at the tick after they fall due on the wall clock.
+    DesktopNotifications& Popups() { return popups_; }
     const DesktopNativeSettings& Settings() const { return settings_; }
 
     const std::string& ActivityClass() const { return activityClass_; }
@@ -115,6 +121,8 @@ private:
     std::function<void()> quit_;
     std::function<void(const std::string&)> openUrl_;
     int offlineOrders_ = 0;
+    std::vector<Notification> pending_;
+    DesktopNotifications popups_;
 };
 
 }  // namespace Engine
