@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/input/input.h"
 
@@ -23,6 +24,9 @@ public:
     void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
     /// Applies one event; returns whether it was an input event.
     bool Feed(InputState& state, const SDL_Event& event);
+    /// The pause a window event means: minimised pauses the application and restored resumes
+    /// it, as a phone does when the game leaves the screen and comes back; other events none.
+    static std::optional<bool> PausedBy(const SDL_Event& event);
 
 private:
     Vector2 FromWindow(float x, float y) const;
