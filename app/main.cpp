@@ -183,6 +183,7 @@ int Run(const Options& options) {
         if (auto device = SdlAudioDevice::Open()) AudioSystem::Get().SetDevice(std::move(device));
     }
 
+    bool levelFailed = false;
     auto& scenes = SceneManager::Get();
     scenes.SetSceneFolder(DataPaths::AssetsPath() / "Scenes");
     if (!options.scene.empty()) {
@@ -196,17 +197,23 @@ int Run(const Options& options) {
             return 1;
         }
     } else {
-        if (Screens::GameBoot::CreatePersistent() == nullptr) {
-            std::fputs("parking: the client could not start (see the log)\n", stderr);
-            return 1;
-        }
         if (options.level > Screens::GameBoot::ShippedLevels()) {
             std::fprintf(stderr, "parking: level %d does not ship (levels 1 to %d do)\n",
                          options.level, Screens::GameBoot::ShippedLevels());
             return 1;
         }
+        // The level loads once the client has started (after the app side's "init" answer).
+        auto start = [&app, &levelFailed, level = options.level] {
+            if (!Screens::GameBoot::LoadLevel(Screens::GameBoot::StartLevel(level))) {
+                levelFailed = true;
+                app.RequestQuit();
+            }
+        };
+        if (Screens::GameBoot::CreatePersistent(start) == nullptr) {
+            std::fputs("parking: the client could not start (see the log)\n", stderr);
+            return 1;
+        }
         if (options.recordSolution) RecordSolutions();
-        if (!Screens::GameBoot::LoadLevel(Screens::GameBoot::StartLevel(options.level))) return 1;
     }
 
     const int frames =
@@ -240,6 +247,7 @@ int Run(const Options& options) {
             std::this_thread::sleep_until(nextFrame);
         }
     }
+    if (levelFailed) status = 1;
     app.Shutdown();
     NativeSide::Install(nullptr);
     WebRequestManager::Install(nullptr);

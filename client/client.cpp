@@ -133,7 +133,9 @@ void Client::OnDestroy() {
 }
 
 void Client::OnApplicationPause(bool paused) {
-    if (!IsInited() || Notification == nullptr) return;
+    if (!IsInited()) return;
+    if (!paused && Ads != nullptr) Seams::Call(Seams::AdsResume, *Ads);
+    if (Notification == nullptr) return;
     if (paused)
         Seams::Call(Seams::NotificationRegister, *Notification);
     else

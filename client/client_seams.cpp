@@ -7,6 +7,7 @@ void Seams::Reset() {
     ShowBigRewardBoard = {};
     ShowRewardBoard = {};
     RefreshShopImages = {};
+    ShowQRCodeDialog = {};
     LoadSprite = {};
     SetImageSprite = {};
     SetText = {};
@@ -16,11 +17,13 @@ void Seams::Reset() {
     SetRendererSprite = {};
     PlayEffect = {};
     PlaySound = {};
+    PatchVersionCode = {};
     CheckUpdateURL = {};
     FeedbackURL = {};
     ServerConfigInited.Clear();
     NotificationRegister = {};
     NotificationClean = {};
+    AdsResume = {};
     AdsShowBanner = {};
     AdsHideBanner = {};
     AdsIsVideoReady = {};

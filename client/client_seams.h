@@ -6,6 +6,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ struct Seams {
     static inline std::function<void()> RefreshShopImages;
 
     // --- UI toolkit ----------------------------------------------------------------------
+    /// Shows an address as a QR code (QRCodeDialog.Show), where a television cannot open it.
+    static inline std::function<void(const std::string& url)> ShowQRCodeDialog;
+
     /// The sprite named `spriteName` of the atlas at `atlasPath` (Atlas.GetSprite); null when none.
     static inline std::function<std::shared_ptr<const Engine::Asset>(const std::string& atlasPath,
                                                                      const std::string& spriteName)>
@@ -78,6 +82,8 @@ struct Seams {
     static inline std::function<void(const std::string& path)> PlaySound;
 
     // --- analytics client ----------------------------------------------------------------
+    /// The patch version code of the updater (UpdateManager.PatchVersionCode); empty: -1, no patch.
+    static inline std::function<std::int32_t()> PatchVersionCode;
     /// The update-check address (OrbitCenter.CheckUpdateURL); empty: none yet.
     static inline std::function<std::optional<std::string>()> CheckUpdateURL;
     /// The feedback address (OrbitCenter.FeedBackURL); empty: none yet.
@@ -91,6 +97,8 @@ struct Seams {
     static inline std::function<void(NotificationModule&)> NotificationRegister;
     /// Clears the scheduled local notifications (NotificationModule.Clean).
     static inline std::function<void(NotificationModule&)> NotificationClean;
+    /// The application resumed (AdsModule.OnApplicationResume).
+    static inline std::function<void(AdsModule&)> AdsResume;
     static inline std::function<void(AdsModule&, const std::string& placement)> AdsShowBanner;
     static inline std::function<void(AdsModule&)> AdsHideBanner;
     /// Whether a rewarded video is ready; empty: none is.

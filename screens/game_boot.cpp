@@ -18,6 +18,8 @@
 #include "game/game_manager.h"
 #include "game/game_seams.h"
 #include "screens/audio/audio_link.h"
+#include "services/analytics/link_analytics.h"
+#include "services/service_modules.h"
 
 namespace Screens {
 
@@ -27,12 +29,16 @@ Engine::Ref<Engine::SceneObject> g_root;
 
 // --- GameBoot ----------------------------------------------------------------------------------
 
-Engine::SceneObject* GameBoot::CreatePersistent() {
+Engine::SceneObject* GameBoot::CreatePersistent(std::function<void()> onReady) {
     if (Engine::SceneObject* root = g_root.Get()) return root;
 
+    Services::LinkPlatformModules();
+    Services::LinkAnalytics();
     GameClient::Client* client = GameClient::Client::Create();
     if (client == nullptr) return nullptr;
-    client->Init([] {});
+    client->Init([onReady = std::move(onReady)] {
+        if (onReady) onReady();
+    });
 
     Engine::SceneObject* root = Engine::SceneObject::Create("UIRoot");
     Engine::DontDestroyOnLoad(*root);

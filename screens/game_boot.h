@@ -21,9 +21,11 @@ class GameBoot {
 public:
     /// The persistent root "UIRoot" with the effect and audio managers under it (the music
     /// starts), the client with its modules started, the level keys, and the seams between them
-    /// and the level code. Null when the client cannot start (its error is logged). Calling it
-    /// again returns the root already made.
-    static Engine::SceneObject* CreatePersistent();
+    /// and the level code. The platform modules and the analytics client are joined first; the
+    /// chain waits for the app side's "init" answer, so `onReady` (loading the level) runs once
+    /// the client has started. Null when the client cannot start (its error is logged). Calling
+    /// it again returns the root already made.
+    static Engine::SceneObject* CreatePersistent(std::function<void()> onReady = {});
 
     /// The scene name of a level: "Level_" and the number.
     static std::string SceneName(int level);

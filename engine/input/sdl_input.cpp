@@ -229,4 +229,11 @@ bool SdlInputMapper::Feed(InputState& state, const SDL_Event& e) {
     }
 }
 
+std::optional<bool> SdlInputMapper::PausedBy(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) return std::nullopt;
+    if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) return true;
+    if (event.window.event == SDL_WINDOWEVENT_RESTORED) return false;
+    return std::nullopt;
+}
+
 }  // namespace Engine

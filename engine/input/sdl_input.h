@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -31,6 +32,9 @@ public:
     void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
     /// Applies one event; returns whether it was an input event.
     bool Feed(InputState& state, const SDL_Event& event);
+    /// The pause a window event means: minimised pauses the application and restored resumes
+    /// it, as a phone does when the game leaves the screen and comes back; other events none.
+    static std::optional<bool> PausedBy(const SDL_Event& event);
 
     /// How controllers are opened (by device index, answering the joystick instance id, or -1
     /// when it fails) and closed (by instance id). The defaults use SDL's game-controller

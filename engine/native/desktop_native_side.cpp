@@ -1,9 +1,11 @@
 #include "engine/native/desktop_native_side.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
 
+#include "engine/core/clock/wall_clock.h"
 #include "engine/core/log.h"
 #include "engine/net/loggable_url.h"
 #include "engine/platform/file_system.h"
@@ -59,6 +61,7 @@ constexpr std::array<std::pair<int, const char*>, 40> kFunctions{{
 }};
 
 constexpr const char* kHashMap = "java.util.HashMap";
+constexpr std::int64_t kDayMs = 86'400'000;
 constexpr const char* kString = "java.lang.String";
 constexpr const char* kDouble = "java.lang.Double";
 constexpr const char* kPutSignature = "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;";
@@ -94,6 +97,26 @@ std::int32_t Id(const NativeArgs& args, const std::string& method, size_t index)
     return Arg<std::int32_t>(method, args, index);
 }
 
+// A list of strings; any other kind names the member.
+std::vector<std::string> OptionalStrings(const Json::JObjectPtr& root, const char* name) {
+    std::vector<std::string> out;
+    Json::JTokenPtr member = root->Find(name);
+    if (!member || member->IsNull()) return out;
+    if (!member->IsArray()) throw std::runtime_error(std::string(name) + " is not an array");
+    Json::JArrayPtr list = member->AsArray();
+    for (std::int32_t i = 0; i < list->Count(); ++i) {
+        Json::JTokenPtr item = (*list)[i];
+        if (!item || item->Type() != Json::JType::String)
+            throw std::runtime_error(std::string(name) + " holds a value that is not a string");
+        out.push_back(item->AsString());
+    }
+    return out;
+}
+
+bool Listed(const std::vector<std::string>& list, const std::string& id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
 Json::JObjectPtr OptionalObject(const Json::JObjectPtr& root, const char* name) {
     Json::JTokenPtr member = root->Find(name);
     if (!member || member->IsNull()) return nullptr;
@@ -121,6 +144,8 @@ DesktopNativeSettings DesktopNativeSettings::FromJson(std::string_view text,
             if (s.videoAdsDelayFrames < 0) throw std::runtime_error("VideoAdsDelayFrames < 0");
         }
         if (root->ContainsKey("TestMode")) s.testMode = (*root)["TestMode"]->AsBool();
+        s.owned = OptionalStrings(root, "Owned");
+        s.subscribed = OptionalStrings(root, "Subscribed");
         if (root->ContainsKey("Model")) s.model = (*root)["Model"]->AsString();
         if (root->ContainsKey("Lang")) s.lang = (*root)["Lang"]->AsString();
         return s;
@@ -239,16 +264,31 @@ NativeValue DesktopNativeSide::Operation(const std::string& method, const Native
         }
         auto paid = Json::JObject::New();
         Json::JObjectPtr record = Json::JObject::OptParse(order);
-        paid->Set("orderId", record->Get("orderId")->OptString(""));
+        // An offline product's pay data has no order id: the stand-in makes one up.
+        Json::JTokenPtr orderId = record->Find("orderId");
+        paid->Set("orderId",
+                  orderId ? orderId->OptString("") : "desktop-" + std::to_string(++offlineOrders_));
         Answer(Id(args, method, 1), paid->ToString());
         return {};
     }
     if (method == "restore") {
-        Answer(Id(args, method, 1), "null");
+        const std::string store =
+            Json::JObject::OptParse(Text(args, method, 0))->Get("storeID")->OptString("");
+        if (!store.empty() && Listed(settings_.owned, store)) {
+            auto restored = Json::JObject::New();
+            restored->Set("storeID", store);
+            Answer(Id(args, method, 1), restored->ToString());
+        } else {
+            Answer(Id(args, method, 1), "null");
+        }
         return {};
     }
     if (method == "checkSubscription") {
-        Answer(Id(args, method, 1), R"({"IsAvailable":false})");
+        const std::string store =
+            Json::JObject::OptParse(Text(args, method, 0))->Get("storeID")->OptString("");
+        auto state = Json::JObject::New();
+        state->Set("IsAvailable", !store.empty() && Listed(settings_.subscribed, store));
+        Answer(Id(args, method, 1), state->ToString());
         return {};
     }
     if (method == "connectSNS") {
@@ -271,10 +311,18 @@ NativeValue DesktopNativeSide::Operation(const std::string& method, const Native
     if (method == "localNotification") {
         notifications_.push_back({false, Text(args, method, 0), Text(args, method, 1),
                                   Arg<std::int64_t>(method, args, 2), Arg<bool>(method, args, 3)});
+        Notification due = notifications_.back();
+        // A daily one whose time of day has passed comes first at that time tomorrow; a one-shot
+        // already due shows at the next tick.
+        const std::int64_t now = WallClock::Current().UnixMilliseconds();
+        if (due.repeatDaily && due.timeMs <= now)
+            due.timeMs += ((now - due.timeMs) / kDayMs + 1) * kDayMs;
+        pending_.push_back(std::move(due));
         return {};
     }
     if (method == "cleanNotification") {
         notifications_.push_back({true, {}, {}, 0, false});
+        pending_.clear();
         return {};
     }
     if (method == "updatePrice") {
@@ -323,6 +371,16 @@ NativeValue DesktopNativeSide::CallRaw(const NativeObjectPtr& target, const Nati
 }
 
 void DesktopNativeSide::Tick() {
+    popups_.Poll();
+    const std::int64_t now = WallClock::Current().UnixMilliseconds();
+    for (Notification& n : pending_) {
+        if (n.timeMs > now) continue;
+        popups_.Show(n.title, n.message);
+        n.clean = !n.repeatDaily;  // marks a one-shot as done
+        while (n.repeatDaily && n.timeMs <= now)
+            n.timeMs += kDayMs;
+    }
+    std::erase_if(pending_, [](const Notification& n) { return n.clean; });
     for (const auto& item : schedule_.Tick()) {
         try {
             NativeAnswerSchedule::Deliver(sink_, item);

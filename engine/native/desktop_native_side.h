@@ -18,6 +18,7 @@
 
 #include "engine/native/native_answer_schedule.h"
 #include "engine/native/native_side.h"
+#include "engine/platform/desktop_notifications.h"
 #include "json/jtoken.h"
 
 namespace Engine {
@@ -36,12 +37,17 @@ struct DesktopNativeSettings {
     bool testMode = false;
     /// Raised as "IAP.Update" after "updatePrice"; null raises nothing.
     ZPlugin::Data::Json::JObjectPtr iapPrice;
+    /// Store ids that "restore" finds bought ({"storeID": ...}); others restore nothing.
+    std::vector<std::string> owned;
+    /// Store ids whose subscription "checkSubscription" finds active.
+    std::vector<std::string> subscribed;
     std::string model = "Desktop";
     std::string lang = "en";
 
     /// Members "Config", "LoginData", "VideoAdsReady", "VideoAdsStatus", "VideoAdsDelayFrames",
-    /// "TestMode", "IAPPrice", "Model", "Lang", each optional. Throws std::runtime_error naming
-    /// `origin` for text that is not a JSON object or a member of the wrong kind.
+    /// "TestMode", "IAPPrice", "Owned", "Subscribed", "Model", "Lang", each optional. Throws
+    /// std::runtime_error naming `origin` for text that is not a JSON object or a member of the
+    /// wrong kind.
     static DesktopNativeSettings FromJson(std::string_view text, const std::string& origin);
     /// Reads the file; a missing file gives the defaults with a warning.
     static DesktopNativeSettings Load(const std::filesystem::path& path);
@@ -63,7 +69,8 @@ public:
 
     DesktopNativeSide(std::string applicationId, DesktopNativeSettings settings);
 
-    /// One frame on the main thread: hands the due answers and events to the proxy, in order.
+    /// One frame on the main thread: hands the due answers and events to the proxy, in order,
+    /// and shows the local notifications that have fallen due on the wall clock.
     void Tick();
     /// Raises a named event ("Config.Update", "IAP.Update", "IAP.Result", "User.Logout") at
     /// the next tick.
@@ -77,6 +84,10 @@ public:
         openUrl_ = std::move(handler);
     }
     const std::vector<Notification>& Notifications() const { return notifications_; }
+    /// The scheduled notifications not yet shown (a daily one stays, due a day later).
+    const std::vector<Notification>& Pending() const { return pending_; }
+    /// Where due notifications are shown, at the tick after they fall due on the wall clock.
+    DesktopNotifications& Popups() { return popups_; }
     const DesktopNativeSettings& Settings() const { return settings_; }
 
     const std::string& ActivityClass() const { return activityClass_; }
@@ -109,6 +120,9 @@ private:
     std::vector<Notification> notifications_;
     std::function<void()> quit_;
     std::function<void(const std::string&)> openUrl_;
+    int offlineOrders_ = 0;
+    std::vector<Notification> pending_;
+    DesktopNotifications popups_;
 };
 
 }  // namespace Engine

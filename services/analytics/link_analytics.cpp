@@ -1,7 +1,9 @@
 #include "services/analytics/link_analytics.h"
 
 #include "client/client_seams.h"
+#include "services/analytics/analytcs_module.h"
 #include "services/analytics/orbit_center.h"
+#include "services/service_modules.h"
 
 namespace Services {
 
@@ -10,6 +12,8 @@ void LinkAnalytics() {
     using ZPlugin::OrbitCenter::OrbitCenter;
     GameClient::Seams::CheckUpdateURL = [] { return OrbitCenter::CheckUpdateURL(); };
     GameClient::Seams::FeedbackURL = [] { return OrbitCenter::FeedBackURL(); };
+    GameClient::Client::SetModuleFactory(GameClient::Client::ModuleSlot::Analytcs,
+                                         FactoryOf(&GameClient::Client::Analytcs));
     static std::uint64_t forward = 0;
     OrbitCenter::OnConfigInited.Remove(forward);
     forward = OrbitCenter::OnConfigInited.Add(

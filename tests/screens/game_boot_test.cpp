@@ -10,9 +10,13 @@
 #include "client/game_module.h"
 #include "engine/core/scene.h"
 #include "engine/gui/gui.h"
+#include "engine/native/desktop_native_side.h"
+#include "engine/platform/data_paths.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "game/fx/effect_manager.h"
+#include "services/analytics/orbit_center.h"
+#include "services/native/native_module.h"
 #include "tests/game/game_fixture.h"
 #include "ui/sprite/pot_sprite.h"
 
@@ -25,19 +29,33 @@ using Game::Testing::Harness;
 struct Booted : Harness {
     Engine::AssetStore shipped{"assets/Resources"};
 
+    // The app side as the app has it: the desktop stand-in with its default settings.
+    std::shared_ptr<Engine::DesktopNativeSide> native = std::make_shared<Engine::DesktopNativeSide>(
+        std::string(Engine::DataPaths::kApplicationId), Engine::DesktopNativeSettings{});
+
     Booted() {
         ZPlugin::Update::ResManager::UseBuiltInStore(&shipped);
         Engine::SceneManager::Get().SetSceneFolder("assets/Scenes");
+        GameClient::NativeModule::ResetForTests();
+        ZPlugin::OrbitCenter::OrbitCenter::ResetForTests();
+        Engine::NativeSide::Install(native);
+        runner.app().AddToSlot(Engine::FrameSlot::Poll, "NativeSide", [this] { native->Tick(); });
     }
     ~Booted() {
         Engine::SceneManager::Get().SetSceneFolder({});
         if (GameClient::Client* c = GameClient::Client::Ins()) c->Destroy();
         Frames(1);
+        Engine::NativeSide::Install(nullptr);
+        GameClient::NativeModule::ResetForTests();
+        ZPlugin::OrbitCenter::OrbitCenter::ResetForTests();
     }
     Engine::SceneObject* Start(int level) {
-        Engine::SceneObject* root = GameBoot::CreatePersistent();
+        bool loaded = false;
+        Engine::SceneObject* root =
+            GameBoot::CreatePersistent([&loaded, level] { loaded = GameBoot::LoadLevel(level); });
         if (root == nullptr) return nullptr;
-        if (!GameBoot::LoadLevel(level)) return nullptr;
+        // The client starts once the app side has answered "init".
+        if (!runner.StepUntil([&loaded] { return loaded; }, 10)) return nullptr;
         Frames(2);
         return root;
     }
@@ -134,8 +152,10 @@ TEST(GameBoot, EachLevelShowsTheChosenBackgroundAndParkSkins) {
     game->SetVariableEndPath("Park3");
     ASSERT_TRUE(GameBoot::LoadLevel(2));
     h.Frames(2);
-    for (const std::string& e : h.rec.errors)
-        ADD_FAILURE() << e;
+    for (const std::string& e : h.rec.errors) {
+        // The desktop build ships no analytics address: its uploads wait, logged.
+        if (e != "[OrbitCenter] Report failed: No service address") ADD_FAILURE() << e;
+    }
 
     Engine::SceneObject* bg = Engine::SceneObject::FindWithTag("VariableBG");
     ASSERT_NE(bg, nullptr);

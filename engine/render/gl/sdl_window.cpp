@@ -43,6 +43,10 @@ public:
                 UpdateSizes();
                 continue;
             }
+            if (std::optional<bool> paused = SdlInputMapper::PausedBy(e)) {
+                if (Application* app = Application::Current()) app->SetPaused(*paused);
+                continue;
+            }
             mapper_.Feed(state, e);
         }
     }

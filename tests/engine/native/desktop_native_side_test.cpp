@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/clock/wall_clock.h"
 #include "engine/core/log.h"
+#include "engine/platform/desktop_notifications.h"
 #include "tests/engine/native/recording_proxy.h"
 
 namespace Engine {
@@ -133,7 +136,33 @@ TEST(DesktopNativeSide, AnswersEachOperationAsConfigured) {
          {std::string(R"({"orderId":"o-9","id":2})"), 8},
          {},
          {{R"(cb 8 {"orderId":"o-9"})"}}},
+        {"offline order in test mode",
+         [](auto& s) { s.testMode = true; },
+         "order",
+         {std::string(R"({"id":2})"), 8},
+         {},
+         {{R"(cb 8 {"orderId":"desktop-1"})"}}},
         {"restore", {}, "restore", {std::string("{}"), 9}, {}, {{"cb 9 null"}}},
+        {"restore owned",
+         [](auto& s) {
+             s.owned = {"a", "vip"};
+         },
+         "restore",
+         {std::string(R"({"id":2,"storeID":"vip"})"), 9},
+         {},
+         {{R"(cb 9 {"storeID":"vip"})"}}},
+        {"restore not owned",
+         [](auto& s) { s.owned = {"a"}; },
+         "restore",
+         {std::string(R"({"id":2,"storeID":"vip"})"), 9},
+         {},
+         {{"cb 9 null"}}},
+        {"subscribed",
+         [](auto& s) { s.subscribed = {"vip"}; },
+         "checkSubscription",
+         {std::string(R"({"storeID":"vip"})"), 10},
+         {},
+         {{R"(cb 10 {"IsAvailable":true})"}}},
         {"subscription",
          {},
          "checkSubscription",
@@ -251,16 +280,21 @@ TEST(DesktopNativeSide, SettingsFile) {
 
     auto s = DesktopNativeSettings::FromJson(
         R"({"Config":{"UseQuill":true},"LoginData":{"openid":"u"},"VideoAdsDelayFrames":5,)"
-        R"("TestMode":true,"Lang":"zh"})",
+        R"("TestMode":true,"Lang":"zh","Owned":["a","b"],"Subscribed":["c"]})",
         "test");
+    EXPECT_EQ(s.owned, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(s.subscribed, (std::vector<std::string>{"c"}));
+    EXPECT_TRUE(shipped.owned.empty());
+    EXPECT_TRUE(shipped.subscribed.empty());
     EXPECT_TRUE(s.config->Get("UseQuill")->AsBool());
     EXPECT_EQ(s.loginData->Get("openid")->AsString(), "u");
     EXPECT_EQ(s.videoAdsDelayFrames, 5);
     EXPECT_TRUE(s.testMode);
     EXPECT_EQ(s.lang, "zh");
 
-    for (const char* bad : {"", "[1]", "{", R"({"TestMode":"yes"})", R"({"Config":3})",
-                            R"({"VideoAdsDelayFrames":-1})"}) {
+    for (const char* bad :
+         {"", "[1]", "{", R"({"TestMode":"yes"})", R"({"Config":3})",
+          R"({"VideoAdsDelayFrames":-1})", R"({"Owned":"a"})", R"({"Subscribed":[1]})"}) {
         try {
             DesktopNativeSettings::FromJson(bad, "native_desktop.json");
             ADD_FAILURE() << "accepted " << bad;
@@ -274,6 +308,102 @@ TEST(DesktopNativeSide, SettingsFile) {
                                                "no-such-dir-parking" / "native_desktop.json");
     EXPECT_TRUE(missing.videoAdsReady);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// Sets an environment variable for one scope (null unsets it), then puts it back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+constexpr std::int64_t kNow = 1'800'000'000'000;
+constexpr std::int64_t kHour = 3'600'000;
+
+TEST(DesktopNotifications, DueNotificationsShowAtTheirTimeAndDailyOnesComeBack) {
+    ManualWallClock clock(kNow);
+    WallClock::SetCurrent(&clock);
+    ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/parking-bus");
+    Bridge b;
+    b.side.Popups().SetProgram("/nonexistent/parking-notify");  // cannot run: logged instead
+    Log::Capture log;
+    auto shown = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : log.Entries())
+            if (e.text.rfind("local notification: ", 0) == 0) out.push_back(e.text.substr(20));
+        log.Clear();
+        return out;
+    };
+    b.Op("localNotification", {std::string("Once"), std::string("later"), kNow + 60'000, false});
+    b.Op("localNotification", {std::string("Daily"), std::string("d"), kNow - kHour, true});
+    b.Op("localNotification", {std::string("Due"), std::string("now"), kNow - 5'000, false});
+    b.Tick();
+    EXPECT_EQ(shown(), std::vector<std::string>{"Due \xE2\x80\x94 now"});
+    clock.Set(kNow + 59'999);
+    b.Tick();
+    EXPECT_TRUE(shown().empty());
+    clock.Set(kNow + 60'000);
+    b.Tick();
+    EXPECT_EQ(shown(), std::vector<std::string>{"Once \xE2\x80\x94 later"});
+    // The daily one's time of day had passed: first tomorrow at that time, then a day later.
+    clock.Set(kNow + 23 * kHour - 1);
+    b.Tick();
+    EXPECT_TRUE(shown().empty());
+    clock.Set(kNow + 23 * kHour);
+    b.Tick();
+    EXPECT_EQ(shown(), std::vector<std::string>{"Daily \xE2\x80\x94 d"});
+    clock.Set(kNow + 47 * kHour);
+    b.Tick();
+    EXPECT_EQ(shown(), std::vector<std::string>{"Daily \xE2\x80\x94 d"});
+    ASSERT_EQ(b.side.Pending().size(), 1u);
+    b.Op("cleanNotification", {});
+    EXPECT_TRUE(b.side.Pending().empty());
+    clock.Set(kNow + 71 * kHour);
+    b.Tick();
+    EXPECT_TRUE(shown().empty());
+    WallClock::SetCurrent(nullptr);
+}
+
+TEST(DesktopNotifications, WithoutABusOrWhenTheProgramFailsTheyAreLogged) {
+    DesktopNotifications popups;
+    popups.SetProgram("true");
+    {
+        ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+        ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+        Log::Capture log;
+        popups.Show("T", "no bus");
+        EXPECT_TRUE(log.Contains(LogLevel::Info, "local notification: T \xE2\x80\x94 no bus"));
+    }
+    ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/parking-bus");
+    Log::Capture log;
+    popups.Show("T", "shown");  // "true" succeeds: nothing logged
+    popups.WaitAll();
+    EXPECT_EQ(log.Count(LogLevel::Info), 0u);
+    popups.SetProgram("false");
+    popups.Show("T", "failed");
+    popups.WaitAll();
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "local notification: T \xE2\x80\x94 failed"));
 }
 
 }  // namespace
