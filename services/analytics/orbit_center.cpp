@@ -45,6 +45,8 @@ struct State {
     std::int64_t sessionStart = 0;
     std::int32_t hbInterval = 0;
     bool isSendingLog = false;
+    // The desktop build ships no address: its uploads wait, logged once a run, not every try.
+    bool noAddressLogged = false;
     JArrayPtr pendingList = JArray::New();
     JArrayPtr logList = JArray::New();
     // Relative path of the current event file ("orbit/event/N").
@@ -564,7 +566,11 @@ void OrbitCenter::OnUploadReply(const std::string& sending, const JArrayPtr& res
     SendingGuard guard;
     if (netErr) {
         // Not delivered: the sending file stays as it is, for a later try.
-        Engine::Log::Error("[OrbitCenter] Report failed: " + *netErr);
+        const bool noAddress = *netErr == NO_ADDRESS_ERROR;
+        if (!noAddress || !s.noAddressLogged) {
+            Engine::Log::Error("[OrbitCenter] Report failed: " + *netErr);
+        }
+        if (noAddress) s.noAddressLogged = true;
         MergePendingLog();
         return;
     }

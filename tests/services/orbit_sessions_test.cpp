@@ -477,7 +477,8 @@ TEST_F(OrbitSessions, WithoutAnAddressEventsAreKeptAndRetried) {
         Frame(1.0, 1);
     EXPECT_TRUE(received_.empty());
     EXPECT_EQ(Types(FileArray(Current())), (std::vector<std::string>{"open", "login"}));
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 3u) << "one try every 6 s";
+    // One try every 6 s, logged once a run.
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1u);
     EXPECT_TRUE(
         log.Contains(Engine::LogLevel::Error, "[OrbitCenter] Report failed: No service address"));
 }
