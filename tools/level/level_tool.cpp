@@ -1,14 +1,16 @@
 // level_tool: expands compact level sources into scene files, or checks them.
 //
 //   level_tool [--check] [--out <folder>] [--resources <folder>] <levels/N.json>...
-//   level_tool --report [--resources <folder>] <levels/N.json>...
+//   level_tool --report [--plot <file.png>] [--resources <folder>] <levels/N.json>...
 //   level_tool --propose <recipe> [--count K] [--seed S] [--resources <folder>] --out <folder>
 //
 // --report plays each source through the game (the solver) and prints a line for it: its cars,
 // mechanics, how many of the n! draw orders of its roads win, its roads' total length and the
 // shortest winning one found, its difficulty score, and what needs an author's look (hints
 // whose numbering disagrees with the draw orders, pieces a winning play leaves unused, plainer
-// roads that also win); the exit status is 1 when a level has one of the first two.
+// roads that also win); the exit status is 1 when a level has one of the first two. With --plot
+// it also draws the difficulty scores and car counts of the reported levels over levels 1-200
+// into a PNG (docs/levels.png).
 //
 // --propose writes up to K candidate sources for a recipe ("cars=3,fork=1,blocks=2,coins=3,
 // width=10") into the folder as candidate-<k>.json: each passes the checks, its solution is the
@@ -21,6 +23,7 @@
 // written: every problem is listed and the exit status is 1 when any level has one. A source with
 // problems is never expanded, and an expansion with problems (a prop without its effect mount
 // point) never written.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -32,6 +35,7 @@
 #include <vector>
 
 #include "tools/level/level_generator.h"
+#include "tools/level/level_plot.h"
 #include "tools/level/level_solver.h"
 #include "tools/level/level_source.h"
 
@@ -49,7 +53,8 @@ bool ReadFile(const std::filesystem::path& path, std::string& out) {
 int Usage() {
     std::cerr << "usage: level_tool [--check] [--out <folder>] [--resources <folder>] "
                  "<levels/N.json>...\n"
-                 "       level_tool --report [--resources <folder>] <levels/N.json>...\n"
+                 "       level_tool --report [--plot <file.png>] [--resources <folder>] "
+                 "<levels/N.json>...\n"
                  "       level_tool --propose <recipe> [--count K] [--seed S] "
                  "[--resources <folder>] --out <folder>\n";
     return 2;
@@ -65,8 +70,9 @@ std::string Fixed(double v, int digits = 1) {
 
 /// The solver's line for a level; whether it needs fixing.
 bool ReportLevel(LevelTool::Solver& solver, const std::string& name,
-                 const LevelTool::LevelSource& level) {
+                 const LevelTool::LevelSource& level, LevelTool::Report* out = nullptr) {
     const LevelTool::Report r = LevelTool::MakeReport(solver, level);
+    if (out) *out = r;
     std::string mechanics;
     for (const std::string& m : r.mechanics)
         mechanics += (mechanics.empty() ? "" : ", ") + m;
@@ -142,6 +148,7 @@ int main(int argc, char** argv) {
     unsigned seed = 1;
     std::filesystem::path out = "assets/Scenes";
     std::filesystem::path resources = "assets/Resources";
+    std::filesystem::path plot;
     std::vector<std::filesystem::path> sources;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -162,6 +169,9 @@ int main(int argc, char** argv) {
             if (++i >= argc) return Usage();
             out = argv[i];
             outGiven = true;
+        } else if (a == "--plot") {
+            if (++i >= argc) return Usage();
+            plot = argv[i];
         } else if (a == "--resources") {
             if (++i >= argc) return Usage();
             resources = argv[i];
@@ -175,7 +185,8 @@ int main(int argc, char** argv) {
         if (!outGiven || !sources.empty() || count < 1) return Usage();
         return Propose(recipe, count, seed, resources, out);
     }
-    if (sources.empty()) return Usage();
+    if (sources.empty() || (!plot.empty() && !report)) return Usage();
+    std::vector<LevelTool::PlotPoint> points;
 
     const LevelTool::ExpandOptions options = LevelTool::ShippedOptions(resources);
     std::unique_ptr<LevelTool::Solver> solver;
@@ -218,7 +229,14 @@ int main(int argc, char** argv) {
             continue;
         }
         if (report) {
-            if (ReportLevel(*solver, src.string(), level)) ++failed;
+            LevelTool::Report r;
+            if (ReportLevel(*solver, src.string(), level, &r)) ++failed;
+            int number = 0;
+            try {
+                number = std::stoi(src.stem().string());
+            } catch (const std::exception&) {
+            }
+            if (number > 0) points.push_back({number, r.difficulty, r.normalCars});
             continue;
         }
         if (check) {
@@ -244,6 +262,17 @@ int main(int argc, char** argv) {
             continue;
         }
         std::cout << src.string() << " -> " << target.string() << "\n";
+    }
+    if (!plot.empty()) {
+        std::sort(points.begin(), points.end(),
+                  [](const auto& a, const auto& b) { return a.level < b.level; });
+        std::ofstream f(plot, std::ios::binary | std::ios::trunc);
+        f << LevelTool::PlotPng(points, 200);
+        if (!f.flush()) {
+            std::cerr << plot.string() << ": cannot be written\n";
+            return 1;
+        }
+        std::cout << plot.string() << ": " << points.size() << " levels\n";
     }
     return failed ? 1 : 0;
 }
