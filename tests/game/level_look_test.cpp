@@ -230,9 +230,10 @@ TEST(LevelLookEffects, EveryPropsEffectPlaysWhenACarTakesIt) {
                                                 ? &prop->effectMountPoint->transform()
                                                 : prop->effectMountPoint->mountEffect.Get();
                 ASSERT_NE(anchor, nullptr) << prop->name();
-                if (!kind->underMountPoint)
+                if (!kind->underMountPoint) {
                     EXPECT_FALSE(anchor->IsChildOf(prop->transform()))
                         << prop->name() << ": its effect would hide with it";
+                }
                 for (int c = 0; c < anchor->childCount(); ++c) {
                     Engine::Transform& child = anchor->GetChild(c);
                     if (child.GetComponent<FX::EffectAutoDespawn>() == nullptr) continue;
