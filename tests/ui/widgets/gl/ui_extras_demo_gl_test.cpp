@@ -8,20 +8,13 @@
 // Without a display the test runs itself again under `xvfb-run`.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "engine/core/scene_object.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input.h"
-#include "engine/render/graphics.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/ui/font.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
-#include "tests/engine/ui/gl/gl_window.h"
-#include "tests/engine/ui/gl/xvfb_child.h"
+#include "tests/ui/demo_gl_window.h"
 
 namespace {
 
@@ -34,56 +27,29 @@ Vector2 At(float x, float y) {
     return {270 + x / 2, 480 + y / 2};
 }
 
-class DemoWindow {
+class DemoWindow : public UiDemoGl::DemoGlWindow {
 public:
-    explicit DemoWindow(const std::string& scene) {
-        Engine::Input::Reset();
-        in_ = Engine::Input::SetScripted();
-        Engine::Input::Install(gl_.runner.app());
-        Engine::SceneManager::Get().SetSceneFolder(std::string(PARKING_SOURCE_DIR) +
-                                                   "/assets/Scenes");
-        Engine::SceneManager::Get().LoadScene(scene);
-        Frames(3);
-    }
-    ~DemoWindow() {
-        Engine::SceneManager::Get().SetSceneFolder({});
-        Engine::Input::Reset();
-    }
-    void Frames(int n) { gl_.runner.StepFrames(n); }
+    explicit DemoWindow(const std::string& scene) : DemoGlWindow(scene) {}
     void Tap(Vector2 p) {
-        in_->PointerDown(p);
-        in_->NextFrame().PointerUp();
+        input().PointerDown(p);
+        input().NextFrame().PointerUp();
         Frames(3);
     }
     /// A slow drag (a frame a step), released where it ends.
     void Drag(Vector2 from, Vector2 to, int steps) {
-        in_->PointerDown(from);
+        input().PointerDown(from);
         Frames(1);
         for (int i = 1; i <= steps; ++i) {
-            in_->PointerMove(from + (to - from) * (static_cast<float>(i) / steps));
+            input().PointerMove(from + (to - from) * (static_cast<float>(i) / steps));
             Frames(1);
         }
-        in_->PointerUp();
+        input().PointerUp();
         Frames(1);
     }
     void Hover(Vector2 p) {
-        in_->PointerMove(p);
+        input().PointerMove(p);
         Frames(2);
     }
-    /// Draws the frame; writes it when a name is given and the screenshot folder is set.
-    std::shared_ptr<Engine::Texture2D> Picture(const char* name) {
-        Engine::Graphics::RenderFrame();
-        auto shot = Engine::Graphics::CaptureScreen();
-        const char* dir = std::getenv("PARKING_SCREENSHOT_DIR");
-        if (shot && name && dir && *dir)
-            std::ofstream(std::string(dir) + "/" + name + ".png", std::ios::binary)
-                << shot->EncodeToPNG();
-        return shot;
-    }
-
-private:
-    Engine::UI::Testing::GlWindow gl_;
-    Engine::ScriptedInput* in_ = nullptr;
 };
 
 /// Mean of the channels at a window pixel (y up, as input positions).
@@ -92,18 +58,8 @@ float Light(const Engine::Texture2D& t, Vector2 p) {
     return (c.r + c.g + c.b) / (3.0f * 255.0f);
 }
 
-bool RanUnderXvfb() {
-    if (const char* d = std::getenv("DISPLAY"); d && *d) return false;
-    EXPECT_EQ(std::getenv(kChildFlag), nullptr) << "xvfb-run gave no display";
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    EXPECT_EQ(Engine::UI::Testing::RunUnderXvfb(
-                  kChildFlag, std::string(test->test_suite_name()) + "." + test->name()),
-              0);
-    return true;
-}
-
 TEST(WidgetDemoGl, ShapesTypewriterQrCodeAndSpotlight) {
-    if (RanUnderXvfb()) return;
+    if (UiDemoGl::RanUnderXvfb(kChildFlag)) return;
     if (!Engine::UI::InstallDefaultFonts()) GTEST_SKIP() << "the CJK font is not installed";
     DemoWindow w("UIExtrasDemo");
     w.Frames(200);  // the typed line is complete
@@ -131,7 +87,7 @@ TEST(WidgetDemoGl, ShapesTypewriterQrCodeAndSpotlight) {
 }
 
 TEST(WidgetDemoGl, SimpleScrollerPartWayDown) {
-    if (RanUnderXvfb()) return;
+    if (UiDemoGl::RanUnderXvfb(kChildFlag)) return;
     if (!Engine::UI::InstallDefaultFonts()) GTEST_SKIP() << "the CJK font is not installed";
     DemoWindow w("SimpleScrollerDemo");
     w.Frames(5);
