@@ -20,7 +20,7 @@
 #include "engine/ui/ui_module.h"
 #include "ui/focus/focus_item.h"
 #include "ui/focus/focus_manager.h"
-#include "ui/focus/focus_special_items.h"
+#include "ui/focus/focus_keys_and_scroll_views.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/reflect/reflect.h"
 #include "ui/focus/focus_item.h"
-#include "ui/focus/focus_special_items.h"
+#include "ui/focus/focus_keys_and_scroll_views.h"
 
 namespace ZPlugin::Focus {
 

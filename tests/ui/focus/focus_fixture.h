@@ -12,7 +12,7 @@
 #include "tests/engine/ui/ui_fixture.h"
 #include "ui/focus/focus_item.h"
 #include "ui/focus/focus_manager.h"
-#include "ui/focus/focus_special_items.h"
+#include "ui/focus/focus_keys_and_scroll_views.h"
 
 namespace FocusTests {
 

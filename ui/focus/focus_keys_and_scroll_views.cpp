@@ -1,4 +1,4 @@
-#include "ui/focus/focus_special_items.h"
+#include "ui/focus/focus_keys_and_scroll_views.h"
 
 #include <algorithm>
 
