@@ -19,8 +19,8 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_module.h"
 #include "ui/focus/focus_item.h"
-#include "ui/focus/focus_manager.h"
 #include "ui/focus/focus_keys_and_scroll_views.h"
+#include "ui/focus/focus_manager.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "engine/ui/selectable.h"
 #include "tests/engine/ui/ui_fixture.h"
 #include "ui/focus/focus_item.h"
-#include "ui/focus/focus_manager.h"
 #include "ui/focus/focus_keys_and_scroll_views.h"
+#include "ui/focus/focus_manager.h"
 
 namespace FocusTests {
 
