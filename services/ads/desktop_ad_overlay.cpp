@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -26,8 +28,21 @@ namespace GameClient {
 
 namespace {
 
-Engine::Ref<Engine::UI::Canvas> bannerCanvas;
-Engine::Ref<Engine::UI::Canvas> adsCanvas;
+// The templates opened on a canvas of the ads, kept on its object. They are loaded once: an ad
+// opens in the middle of play, where reading and parsing the file again would cost a frame. A
+// template belongs to the world it was loaded in, so it lives and dies with the canvas.
+class DesktopAdTemplates : public Engine::Behaviour {
+public:
+    std::map<std::string, std::shared_ptr<const Engine::SceneTemplate>> loaded;
+    std::string TypeName() const override { return "GameClient.DesktopAdTemplates"; }
+};
+
+struct AdLayer {
+    Engine::Ref<Engine::UI::Canvas> canvas;
+    Engine::Ref<DesktopAdTemplates> templates;
+};
+AdLayer bannerCanvas;
+AdLayer adsCanvas;
 Engine::Ref<DesktopAdVideo> openVideo;
 Engine::Ref<DesktopAdInter> openInter;
 Engine::Ref<DesktopAdBanner> openBanner;
@@ -39,15 +54,16 @@ bool NavigationOn() {
     return m != nullptr && m->Enable();
 }
 
-Engine::UI::Canvas* CanvasOf(Engine::Ref<Engine::UI::Canvas>& slot, const char* name, int order) {
-    if (Engine::UI::Canvas* c = slot.Get()) return c;
+Engine::UI::Canvas* CanvasOf(AdLayer& layer, const char* name, int order) {
+    if (Engine::UI::Canvas* c = layer.canvas.Get()) return c;
     Engine::SceneObject* o = Engine::SceneObject::Create(name, true);
     Engine::DontDestroyOnLoad(*o);
     auto* c = o->AddComponent<Engine::UI::Canvas>();
     c->sortingOrder = order;
     o->AddComponent<Engine::UI::CanvasScaler>();
     o->AddComponent<Engine::UI::GraphicRaycaster>();
-    slot = c;
+    layer.canvas = c;
+    layer.templates = o->AddComponent<DesktopAdTemplates>();
     return c;
 }
 
@@ -58,14 +74,15 @@ void EnsureEventSystem(Engine::SceneObject& host) {
 }
 
 template <class T>
-T* Open(const char* path, const char* scriptName, Engine::Ref<Engine::UI::Canvas>& slot,
-        const char* canvasName, int order) {
-    auto tmpl = ZPlugin::Update::UResources::Load<Engine::SceneTemplate>(path);
+T* Open(const char* path, const char* scriptName, AdLayer& layer, const char* canvasName,
+        int order) {
+    Engine::UI::Canvas* canvas = CanvasOf(layer, canvasName, order);
+    std::shared_ptr<const Engine::SceneTemplate>& tmpl = layer.templates->loaded[path];
+    if (!tmpl) tmpl = ZPlugin::Update::UResources::Load<Engine::SceneTemplate>(path);
     if (!tmpl) {
         Engine::Log::Error(std::string("The ad template \"") + path + "\" is missing.");
         return nullptr;
     }
-    Engine::UI::Canvas* canvas = CanvasOf(slot, canvasName, order);
     EnsureEventSystem(canvas->sceneObject());
     Engine::SceneObject* made = Engine::Instantiate(*tmpl, &canvas->transform(), false);
     T* script = made != nullptr ? made->GetComponent<T>() : nullptr;
@@ -229,7 +246,7 @@ void DesktopAdInter::OnDestroy() {
 
 void DesktopAdBanner::Place() {
     Engine::UI::Image* strip = imgStrip.Get();
-    Engine::UI::Canvas* canvas = bannerCanvas.Get();
+    Engine::UI::Canvas* canvas = bannerCanvas.canvas.Get();
     if (strip == nullptr || canvas == nullptr) return;
     const float scale = canvas->scaleFactor();
     const float bottom = scale > 0 ? Engine::Screen::SafeArea().y / scale : 0;
