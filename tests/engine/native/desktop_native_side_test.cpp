@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/desktop_notifications.h"
 #include "tests/engine/native/recording_proxy.h"
+#include "tests/engine/platform/scoped_env.h"
 
 namespace Engine {
 namespace {
@@ -387,27 +388,7 @@ TEST(DesktopNativeSide, SettingsFile) {
 namespace Engine {
 namespace {
 
-// Sets an environment variable for one scope (null unsets it), then puts it back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using Testing::ScopedEnv;
 
 constexpr std::int64_t kNow = 1'800'000'000'000;
 constexpr std::int64_t kHour = 3'600'000;
