@@ -71,18 +71,25 @@ TEST(DesktopAdOverlay, AVideoWatchedToTheEndRewardsOnce) {
     EXPECT_EQ(h.rewards, 1);
 }
 
-TEST(DesktopAdOverlay, AVideoSkippedByTheButtonOrEscapeRewardsNothing) {
-    for (const bool byKey : {false, true}) {
-        SCOPED_TRACE(byKey ? "Escape" : "the skip button");
+TEST(DesktopAdOverlay, AVideoSkippedOrTakenAwayRewardsNothing) {
+    enum class Way { Button, Escape, Destroyed };
+    for (const Way way : {Way::Button, Way::Escape, Way::Destroyed}) {
+        SCOPED_TRACE(static_cast<int>(way));
         AdPlay h;
         h.WatchVideo();
         h.Seconds(2);
         DesktopAdVideo* video = DesktopAdOverlay::Video();
         ASSERT_NE(video, nullptr);
-        if (byKey) {
-            h.Key(KeyCode::Escape);
-        } else {
-            h.Click(AdPlay::Middle(*video->btnSkip));
+        switch (way) {
+            case Way::Button:
+                h.Click(AdPlay::Middle(*video->btnSkip));
+                break;
+            case Way::Escape:
+                h.Key(KeyCode::Escape);
+                break;
+            case Way::Destroyed:  // torn down with its canvas, as at a quit
+                Engine::Destroy(&video->sceneObject());
+                break;
         }
         h.Frames(1);
         EXPECT_EQ(DesktopAdOverlay::Video(), nullptr) << "closes at once";
