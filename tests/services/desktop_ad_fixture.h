@@ -18,11 +18,12 @@
 #include "engine/ui/ui_module.h"
 #include "framework/localization/localization.h"
 #include "framework/localization/localized_dict.h"
-#include "screens/game_boot.h"
+#include "game/client_link.h"
 #include "services/ads/ads_module.h"
 #include "services/ads/desktop_ad_overlay.h"
 #include "services/analytics/orbit_center.h"
 #include "services/native/native_module.h"
+#include "services/service_modules.h"
 #include "tests/game/game_fixture.h"
 
 namespace GameClient::Testing {
@@ -50,16 +51,23 @@ struct AdPlay : Game::Testing::Harness {
         DesktopAdOverlay::Install(*native);
         Engine::NativeSide::Install(native);
         runner.app().AddToSlot(Engine::FrameSlot::Poll, "NativeSide", [this] { native->Tick(); });
-        bool loaded = false;
-        EXPECT_NE(Screens::GameBoot::CreatePersistent(
-                      [&loaded] { loaded = Screens::GameBoot::LoadLevel(1); }),
-                  nullptr);
-        EXPECT_TRUE(runner.StepUntil([&loaded] { return loaded; }, 10));
+        // The client's chain, then the level with the player's background, as the game starts
+        // them.
+        Services::LinkPlatformModules();
+        Game::LinkClient();
+        Client* client = Client::Create();
+        EXPECT_NE(client, nullptr);
+        if (client != nullptr) client->Init({});
+        EXPECT_TRUE(runner.StepUntil([] { return Client::IsInited(); }, 10));
+        auto level = Engine::SceneManager::Get().LoadScene("Level_1");
         Frames(2);
+        EXPECT_TRUE(level->succeeded()) << level->error();
+        if (client != nullptr && client->Game != nullptr) client->Game->RefreshVariableObj();
+        Frames(1);
         Seams::ShowTip = [this](const std::string& text) { tips.push_back(text); };
     }
     ~AdPlay() {
-        Seams::ShowTip = nullptr;
+        Seams::Reset();
         Engine::Screen::SetSafeAreaOverride(std::nullopt);
         Engine::SceneManager::Get().SetSceneFolder({});
         if (Client* c = Client::Ins()) c->Destroy();
