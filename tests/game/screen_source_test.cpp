@@ -59,6 +59,8 @@ TEST(ScreenRegeneration, EveryOutputIsItsCheckedSourceExpanded) {
     EXPECT_EQ(waiting["templates/UI/GameBoard.json"], "GameBoard");
     EXPECT_EQ(waiting["templates/UI/Item/RewardItem.json"], "Engine.UI.Button.onClick");
     EXPECT_EQ(waiting["templates/UI/Item/PersonalItem.json"], "Engine.UI.Button.onClick");
+    EXPECT_EQ(waiting["templates/UI/Wicket.json"], "Engine.UI.Button.onClick");
+    EXPECT_EQ(waiting["templates/UI/QuillAdDialog.json"], "Engine.UI.Button.onClick");
     for (const auto& [source, type] : g.waiting)
         EXPECT_FALSE(fs::exists(kRoot / "assets" / g.bySource.at(source).output))
             << source << " waits for " << type << " but has an output";

@@ -809,6 +809,7 @@ struct Reader {
         if (style) {
             JTokenPtr img = Obj();
             img->Set("sprite", Has(style, "sprite") ? (*style)["sprite"]->Copy() : Str(""));
+            if (Has(style, "color")) img->Set("color", (*style)["color"]->Copy());
             img->Set("raycast", JTokenPtr(true));
             face->Set("image", img);
         }
