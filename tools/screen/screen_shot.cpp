@@ -337,10 +337,10 @@ std::string ShotName(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }
 
-/// Templates that are drawn over the board: everything but the start scene and the full-screen
-/// pages, which cover it anyway.
+/// Screens are drawn over the board; the cells and the flying coin, which live inside boards,
+/// on the boards' panel colour.
 bool OverBoard(const ScreenTool::Expansion& e) {
-    return e.output.rfind("Scenes/", 0) != 0;
+    return e.output.rfind("Resources/UI/Item/", 0) != 0;
 }
 
 JTokenPtr LayoutOf(const ScreenTool::Expansion& e) {
@@ -370,7 +370,7 @@ bool PaintSource(Painter& painter, const ScreenTool::Expansion& e, const fs::pat
         (*scene)["objects"]->AsArray()->Add(LayoutOf(e));
         return painter.Paint(scene, file);
     }
-    return painter.Paint(Stage(LayoutOf(e), OverBoard(e), 1080, 1920, "#000000"), file);
+    return painter.Paint(Stage(LayoutOf(e), OverBoard(e), 1080, 1920, "#DCE6F3"), file);
 }
 
 }  // namespace
