@@ -897,7 +897,14 @@ inline Expansion Expand(const std::string& name, std::string_view text, const In
     }
     JTokenPtr file = detail::Obj();
     file->Set("schema", JTokenPtr(1));
-    file->Set("root", detail::ToScene(root));
+    if (scene) {
+        // A scene is a list of root objects; a template has one root.
+        JTokenPtr objects = detail::Parse("[]");
+        objects->AsArray()->Add(detail::ToScene(root));
+        file->Set("objects", objects);
+    } else {
+        file->Set("root", detail::ToScene(root));
+    }
     out.text = file->ToFormatString() + "\n";
     return out;
 }
