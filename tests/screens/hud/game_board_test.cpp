@@ -19,6 +19,11 @@ using Engine::UI::Image;
 
 class GameBoardTest : public LevelScreens {
 protected:
+    /// The client, level 1 and the HUD over it.
+    GameBoard* StartHud(const std::string& config = "{}") {
+        Start(config);
+        return ShowHud();
+    }
     static int KeysShown(const GameBoard& hud) {
         int n = 0;
         for (const Image* key : {hud.imgKey1.Get(), hud.imgKey2.Get(), hud.imgKey3.Get()})
@@ -49,10 +54,9 @@ TEST_F(GameBoardTest, BindsEveryWidgetOfTheShippedTemplate) {
 }
 
 TEST_F(GameBoardTest, CountsShowBankedPlusRunAndTheLevelGoesOnPast200) {
-    Start();
-    GameClient::GameModule& game = *client->Game;
-    GameBoard* hud = ShowHud();
+    GameBoard* hud = StartHud();
     ASSERT_NE(hud, nullptr);
+    GameClient::GameModule& game = *client->Game;
     struct Row {
         int bankedKeys, runKeys, keysShown;
     };
@@ -79,8 +83,7 @@ TEST_F(GameBoardTest, CountsShowBankedPlusRunAndTheLevelGoesOnPast200) {
 }
 
 TEST_F(GameBoardTest, TheSettingsPanelSlidesOutAndBackAndTheSoundToggleFollowsOnePref) {
-    Start();
-    GameBoard* hud = ShowHud();
+    GameBoard* hud = StartHud();
     ASSERT_NE(hud, nullptr);
     Engine::RectTransform& panel = *hud->imgFrame1->sceneObject().rectTransform();
     EXPECT_FLOAT_EQ(panel.anchoredPosition.y, -500);
@@ -111,11 +114,10 @@ TEST_F(GameBoardTest, TheSettingsPanelSlidesOutAndBackAndTheSoundToggleFollowsOn
 }
 
 TEST_F(GameBoardTest, TheHintPlaysAVideoOnlyWhileTheHintsAreHidden) {
-    Start();
-    Game::GameManager* gm = Load(1);
-    ASSERT_NE(gm, nullptr);
-    GameBoard* hud = ShowHud();
+    GameBoard* hud = StartHud();
     ASSERT_NE(hud, nullptr);
+    Game::GameManager* gm = Game::GameManager::Ins();
+    ASSERT_NE(gm, nullptr);
 
     // No video is ready on this app side: the module's tip, the hints stay hidden.
     Click(*hud->btnTips);
@@ -177,19 +179,17 @@ TEST_F(GameBoardTest, SocialConnectGreysTheButtonForGoodOnlyOnSuccess) {
 }
 
 TEST_F(GameBoardTest, WithoutSupportTheSocialAndMoreGamesButtonsAreHidden) {
-    Start(R"({"SupportSNS":false,"SupportMoreGame":false})");
-    GameBoard* hud = ShowHud();
+    GameBoard* hud = StartHud(R"({"SupportSNS":false,"SupportMoreGame":false})");
     ASSERT_NE(hud, nullptr);
     EXPECT_FALSE(hud->btnSetting2->sceneObject().activeSelf());
     EXPECT_FALSE(hud->moreButton->sceneObject().activeSelf());
 }
 
 TEST_F(GameBoardTest, UndoAfterACrashOnlyUndoesAndAPressOnTheBoardResets) {
-    Start();
-    Game::GameManager* gm = Load(1);
-    ASSERT_NE(gm, nullptr);
-    GameBoard* hud = ShowHud();
+    GameBoard* hud = StartHud();
     ASSERT_NE(hud, nullptr);
+    Game::GameManager* gm = Game::GameManager::Ins();
+    ASSERT_NE(gm, nullptr);
     Game::Car::CarBase* car = gm->carBases.at(0).Get();
     ASSERT_NE(car, nullptr);
 
