@@ -364,12 +364,8 @@ bool Expanded(const fs::path& src, const fs::path& assets, const std::string& la
 }
 
 bool PaintSource(Painter& painter, const ScreenTool::Expansion& e, const fs::path& file) {
-    if (e.output.rfind("Scenes/", 0) == 0) {
-        // The start scene brings its own camera and canvas.
-        JTokenPtr scene = Json::JToken::Parse(R"({"schema": 1, "objects": []})");
-        (*scene)["objects"]->AsArray()->Add(LayoutOf(e));
-        return painter.Paint(scene, file);
-    }
+    // The start scene brings its own camera and canvas.
+    if (e.output.rfind("Scenes/", 0) == 0) return painter.Paint(Json::JToken::Parse(e.text), file);
     return painter.Paint(Stage(LayoutOf(e), OverBoard(e), 1080, 1920, "#DCE6F3"), file);
 }
 
