@@ -5,10 +5,9 @@
 //   Effect_<Name>.json                     particle effects, by the names the game plays
 //   UI.atlas, Art/Textures/UIAtlas.png     the atlas "UI": the screens' art (art_ui.h), park skins
 //   "Park1".."Park12", shop
-//                                          icons "Car1".."Car12" and "Skin1".."Skin5", and the
-//                                          coin prize "Icon_Main_13"
-//   UIDemo.atlas, Art/Textures/UIDemoAtlas.png  the stack demos' atlas "UIDemo" (panel, button,
-//                                          close button, coin, key)
+//                                          icons "Car1".."Car12" and "Skin1".."Skin5", the
+//                                          coin prize "Icon_Main_13", and the demos' button,
+//                                          close button and focus frame (art_ui_demo.h)
 //   Art/Parks/Park1.png                    the default park skin as a sprite for scene data
 //   Art/Tutorial/Hand.png, Point.png       the tutorial's pointing hand and target marker
 //   BG/Skin{1..5}.png                      backgrounds
@@ -123,7 +122,7 @@ inline constexpr double kSunIntensity = 0.75;
 inline bool IsGenerated(const std::string& file) {
     auto starts = [&](const char* p) { return file.rfind(p, 0) == 0; };
     return starts("Art/") || starts("Prefabs/Cars/") || starts("Prefabs/Board/") || starts("BG/") ||
-           file == "UI.atlas" || file == "UIDemo.atlas" ||
+           file == "UI.atlas" || file == "UIDemo.atlas" /* folded into "UI": stale */ ||
            (starts("Effect_") && file.find('/') == std::string::npos);
 }
 
@@ -161,6 +160,8 @@ inline std::vector<AtlasSprite> UiSprites() {
         skins.push_back(ParkSkin(i));
     for (UiSprite& u : ScreenSprites(skins))
         sprites.push_back({u.name, std::move(u.picture), u.border});
+    for (DemoSprite& d : UiDemoSprites())
+        sprites.push_back({d.name, std::move(d.picture), d.border});
     return sprites;
 }
 
@@ -169,9 +170,12 @@ struct AtlasLayout {
     std::vector<std::pair<int, int>> at;  // bottom-left corner of each sprite, rows bottom up
 };
 
+/// The gap between sprites in an atlas.
+inline constexpr int kAtlasGap = 4;
+
 /// Shelves left to right, top down, in the given order, with a gap around every sprite.
 inline AtlasLayout PackShelves(const std::vector<AtlasSprite>& sprites, int maxWidth = 1024,
-                               int gap = 4) {
+                               int gap = kAtlasGap) {
     AtlasLayout l;
     std::vector<std::pair<int, int>> topDown;
     int x = 0, shelfTop = 0, shelfHeight = 0;
@@ -208,7 +212,17 @@ inline void AddAtlas(Collector& out, const std::vector<AtlasSprite>& sprites,
         "{\"texture\": " + Quote(texture) + ", \"pixelsPerUnit\": 100, \"sprites\": [";
     for (size_t i = 0; i < sprites.size(); ++i) {
         const auto [x, y] = layout.at[i];
-        sprites[i].picture.CopyTo(tex, x, y);
+        const Canvas& pic = sprites[i].picture;
+        pic.CopyTo(tex, x, y);
+        // The edge pixels repeat into half the gap, so a sprite drawn stretched samples its own
+        // edge there and not the clear gap (a stretched "White" would fade towards its sides).
+        const int pad = kAtlasGap / 2;
+        for (int dy = -pad; dy < pic.height() + pad; ++dy)
+            for (int dx = -pad; dx < pic.width() + pad; ++dx)
+                if (dx < 0 || dy < 0 || dx >= pic.width() || dy >= pic.height())
+                    tex.SetPixel32(x + dx, y + dy,
+                                   Canvas::To32(pic.at(std::clamp(dx, 0, pic.width() - 1),
+                                                       std::clamp(dy, 0, pic.height() - 1))));
         const double b = sprites[i].border;
         atlas += std::string(i ? "," : "") + "\n  {\"name\": " + Quote(sprites[i].name) +
                  ", \"rect\": " +
@@ -281,14 +295,6 @@ inline std::vector<GeneratedFile> GenerateAll() {
 
     // The atlas "UI".
     detail::AddAtlas(out, UiSprites(), "UI.atlas", kAtlasTexture, 2048);
-
-    // The stack demos' atlas "UIDemo".
-    {
-        std::vector<AtlasSprite> demo;
-        for (DemoSprite& d : UiDemoSprites())
-            demo.push_back({d.name, std::move(d.picture), d.border});
-        detail::AddAtlas(out, demo, "UIDemo.atlas", kUiDemoAtlasTexture, 512);
-    }
 
     // The hole overlay's frame and its dimming material.
     out.Add(std::string(kDarkHoleMesh) + ".mesh", DarkHoleMeshJson());
