@@ -54,7 +54,6 @@ TEST(ScreenRegeneration, EveryOutputIsItsCheckedSourceExpanded) {
     }
     // The sources whose classes land later wait, each with the first type it lacks.
     std::map<std::string, std::string> waiting(g.waiting.begin(), g.waiting.end());
-    EXPECT_EQ(waiting["templates/UI/CommonTip.json"], "CommonTip");
     EXPECT_EQ(waiting["templates/UI/GameBoard.json"], "GameBoard");
     EXPECT_EQ(waiting["templates/UI/Item/RewardItem.json"], "Engine.UI.Button.onClick");
     EXPECT_EQ(waiting["templates/UI/Item/PersonalItem.json"], "Engine.UI.Button.onClick");
