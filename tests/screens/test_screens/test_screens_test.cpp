@@ -1,13 +1,16 @@
-// The test screens and the close button, from their shipped templates on a main stack: the
-// language test's line in each language, and the close button by click and by the back key.
+// The test screens and the close button, from their shipped templates on a main stack: the menu
+// opening the language test over itself, the language test's line in each language, the reward
+// showcase's motion and close, and the close button by click and by the back key.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/input/runtime_platform.h"
 #include "engine/platform/asset_store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/text.h"
 #include "framework/localization/localization.h"
@@ -15,6 +18,9 @@
 #include "framework/resources/res_manager.h"
 #include "screens/boot/mod_menu.h"
 #include "screens/test_screens/localization_board.h"
+#include "screens/test_screens/main_board.h"
+#include "screens/test_screens/show_reward_board.h"
+#include "screens/widgets/main_bg_manager.h"
 #include "screens/widgets/menu_back_btn.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -87,6 +93,66 @@ TEST(LocalizationBoardTest, EndsOnTheSixthTextOfTheLanguage) {
         EXPECT_EQ(board->dynamicText->text(), c.shown);
         EXPECT_TRUE(f.errors.empty()) << f.errors.front();  // every key had its text
     }
+}
+
+TEST(MainBoardTest, TheLanguageButtonCoversTheMenuAndTheBackgroundDims) {
+    MenuFrame f;
+    MainBoard::Show();
+    f.Step();
+    MainBoard* board = f.Top<MainBoard>();
+    ASSERT_NE(board, nullptr);
+    Engine::Transform* button = board->transform().Find("Menu/Button");
+    ASSERT_NE(button, nullptr);
+    f.TapOn(*button->sceneObject().rectTransform());
+    ASSERT_EQ(f.menu->Pages.size(), 2u);
+    EXPECT_NE(f.Top<LocalizationBoard>(), nullptr);
+    EXPECT_TRUE(f.menu->Pages.front()->Groups.front()->Items.front().Instance);  // covered, kept
+
+    MainBGManager* bg = MainBGManager::Ins();
+    ASSERT_NE(bg, nullptr);
+    ASSERT_TRUE(bg->flower && bg->word);
+    ASSERT_EQ(bg->hide.size(), 1u);
+    bg->onMainBoardCover();
+    EXPECT_FLOAT_EQ(bg->flower->color().a, 0.58f);
+    EXPECT_FLOAT_EQ(bg->word->color().a, 0.58f);
+    EXPECT_FALSE(bg->hide[0]->activeSelf());
+    bg->onMainBoardResume();
+    EXPECT_FLOAT_EQ(bg->word->color().a, 1);
+    EXPECT_TRUE(bg->hide[0]->activeSelf());
+    EXPECT_TRUE(f.errors.empty());
+}
+
+TEST(ShowRewardBoardTest, TheLightTurnsTheButtonGrowsInAndNotNowCloses) {
+    MenuFrame f;
+    ShowRewardBoard::Show();
+    f.Step();
+    ShowRewardBoard* board = f.Top<ShowRewardBoard>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->imgLight && board->btnGetReward && board->imgLider && board->txtTitle &&
+                board->imgParkItem);
+    Engine::Transform& light = board->imgLight->transform();
+    Engine::Transform& button = board->btnGetReward->transform();
+
+    f.Step(60 * 2 - 1);  // 2 s
+    EXPECT_NEAR(light.localEulerAngles().z, 72, 1.0f);
+    EXPECT_NEAR(button.localScale().x, 0, 1e-3f);
+    f.Step(30);  // halfway through the growth, linear
+    EXPECT_NEAR(button.localScale().x, 0.5f, 0.02f);
+    f.Step(60 * 8);  // 10.5 s: past the first turn, still turning
+    EXPECT_NEAR(button.localScale().x, 1, 1e-4f);
+    EXPECT_NEAR(light.localEulerAngles().z, 18, 1.0f);
+
+    // Closing stops the light.
+    board->OnUIClose();
+    const float stopped = light.localEulerAngles().z;
+    f.Step(30);
+    EXPECT_FLOAT_EQ(light.localEulerAngles().z, stopped);
+
+    Engine::Transform* notNow = board->transform().Find("Content/btnNotNow");
+    ASSERT_NE(notNow, nullptr);
+    f.TapOn(*notNow->sceneObject().rectTransform());
+    EXPECT_TRUE(f.menu->Pages.empty());
+    EXPECT_TRUE(f.errors.empty());
 }
 
 TEST(MenuBackBtnTest, AClickClosesTheTopAndTheBackKeyOnlyOnAndroid) {
