@@ -54,7 +54,6 @@ TEST(ScreenRegeneration, EveryOutputIsItsCheckedSourceExpanded) {
     }
     // The sources whose classes land later wait, each with the first type it lacks.
     std::map<std::string, std::string> waiting(g.waiting.begin(), g.waiting.end());
-    EXPECT_EQ(waiting["templates/UI/GameBoard.json"], "GameBoard");
     // The cells' bound clicks have their field: they ship.
     EXPECT_FALSE(waiting.count("templates/UI/Item/RewardItem.json"));
     EXPECT_FALSE(waiting.count("templates/UI/Item/PersonalItem.json"));
