@@ -30,6 +30,12 @@ using Engine::Vector2;
 using Engine::UI::RectLayout;
 using Engine::UI::UIFrame;
 
+/// The main stack without the boot that its start runs in the game.
+class StackOnlyMenu : public ModMenu {
+protected:
+    void Start() override { UIModOf::Start(); }
+};
+
 /// Bottom and top of a rect on the screen, in pixels.
 struct Span {
     float y0, y1;
@@ -67,7 +73,9 @@ struct HudOnView {
         auto& canvas = *frame->canvas;
         RectTransform& area = UIFrame::Rect("GameArea", canvas, {0, 0}, {1080, 1920});
         safeArea = &UIFrame::Rect("SafeArea", area, {0, 0}, {1080, 1920});
-        menu = UIFrame::MakeCanvas("ModMenu", 0, safeArea)->sceneObject().AddComponent<ModMenu>();
+        menu = UIFrame::MakeCanvas("ModMenu", 0, safeArea)
+                   ->sceneObject()
+                   .AddComponent<StackOnlyMenu>();
         auto* fit = canvas.sceneObject().AddComponent<ScreenFit>();
         fit->Canvas = &canvas;
         fit->GameArea = &area;
