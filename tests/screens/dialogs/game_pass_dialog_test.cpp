@@ -209,7 +209,9 @@ TEST_F(GamePassDialogTest, AtMostOneFollowUpBoardAfterTheClose) {
         std::vector<std::string> want;
         if (r.board) want.emplace_back(r.board);
         EXPECT_EQ(seen, want);
-        if (r.completes) EXPECT_FLOAT_EQ(RewardsModule::rewardGetNum(), 0.0f);
+        if (r.completes) {
+            EXPECT_FLOAT_EQ(RewardsModule::rewardGetNum(), 0.0f);
+        }
     }
 }
 

@@ -14,23 +14,17 @@
 #include "client/client_seams.h"
 #include "client/game_module.h"
 #include "engine/core/log.h"
-#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/asset_store.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_module.h"
-#include "framework/localization/localization.h"
 #include "framework/localization/localized_dict.h"
 #include "framework/resources/res_manager.h"
 #include "game/client_link.h"
-#include "game/fx/effect_manager.h"
 #include "game/game_manager.h"
 #include "game/game_seams.h"
 #include "screens/audio/audio_link.h"
@@ -41,6 +35,7 @@
 #include "screens/hud/game_board.h"
 #include "screens/screen_seams.h"
 #include "screens/screens_link.h"
+#include "tests/screens/hud/screens_root.h"
 #include "tests/services/support/native_fixture.h"
 #include "tools/level/level_play.h"
 
@@ -57,24 +52,11 @@ protected:
         input = LevelTool::InstallHeadless(*runner_, 1080, 1920);
         Engine::UI::Install(runner_->app());
         Engine::UI::InstallDefaultFonts();
-        ZPlugin::Localization::Localization::Init(ZPlugin::Localization::LanguageEnum::en);
-        for (const char* table : {"QuillText", "ScriptText", "UIPrefabText"})
-            ZPlugin::Localization::LocalizedDict::Load(table);
-
-        root = Engine::SceneObject::Create("UIRoot");
-        Engine::DontDestroyOnLoad(*root);
-        Engine::SceneObject::Create("EventSystem", root->transform())
-            ->AddComponent<Engine::UI::EventSystem>();
-        Engine::SceneObject::Create("EffectManager", root->transform())
-            ->AddComponent<FX::EffectManager>();
-        Screens::CreateAudioManager(&root->transform());
-        Engine::SceneObject* canvas =
-            Engine::SceneObject::Create("Canvas", root->transform(), true);
-        canvas->AddComponent<Engine::UI::Canvas>();
-        canvas->AddComponent<Engine::UI::CanvasScaler>();
-        canvas->AddComponent<Engine::UI::GraphicRaycaster>();
-        menu = Layer(*canvas, "ModMenu", 0)->AddComponent<ModMenu>();
-        tips = Layer(*canvas, "ModTip", 1000)->AddComponent<ModTip>();
+        LoadEnglishTables();
+        const ScreensRoot made = MakeScreensRoot();
+        root = made.root;
+        menu = made.menu;
+        tips = made.tips;
 
         Game::LinkClient();
         Screens::LinkAudio();
@@ -151,20 +133,6 @@ protected:
     GameClient::Client* client = nullptr;
 
 private:
-    static Engine::SceneObject* Layer(Engine::SceneObject& canvas, const std::string& name,
-                                      int order) {
-        Engine::SceneObject* o = Engine::SceneObject::Create(name, canvas.transform(), true);
-        Engine::RectTransform& rt = *o->rectTransform();
-        rt.anchorMin = Engine::Vector2(0, 0);
-        rt.anchorMax = Engine::Vector2(1, 1);
-        rt.sizeDelta = Engine::Vector2(0, 0);
-        auto* c = o->AddComponent<Engine::UI::Canvas>();
-        c->overrideSorting = true;
-        c->sortingOrder = order;
-        o->AddComponent<Engine::UI::GraphicRaycaster>();
-        return o;
-    }
-
     Engine::AssetStore shipped_{"assets/Resources"};
 };
 
