@@ -10,14 +10,17 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "bench/busiest_level.h"
 #include "client/client.h"
 #include "engine/core/application.h"
 #include "engine/core/random/random_stream.h"
-#include "engine/core/world.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "engine/native/desktop_native_side.h"
+#include "engine/native/native_side.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/asset_store.h"
 #include "engine/platform/data_paths.h"
@@ -27,31 +30,31 @@
 #include "engine/render/graphics.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_module.h"
-#include "framework/localization/localized_dict.h"
 #include "framework/resources/res_manager.h"
-#include "game/client_link.h"
 #include "game/game_seams.h"
-#include "screens/audio/audio_link.h"
 #include "screens/boot/mod_menu.h"
 #include "screens/dialogs/game_pass_dialog.h"
 #include "screens/hud/game_board.h"
-#include "screens/screens_link.h"
-#include "tests/screens/hud/screens_root.h"
+#include "services/analytics/orbit_center.h"
+#include "services/native/native_module.h"
 
 namespace ScreensBench {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-/// The game's headless frame (physics, scripted input, UI events and rebuild, the draw list,
-/// the load queue, the preference save, timed apart) under a UI root with the boot and tip
-/// stacks, the effect and audio managers, the text tables and a started client.
+/// The game booted as the app boots it, headless: the start scene "Menu" over the shipped
+/// resources and scenes, the desktop stand-in of the app side, physics, scripted input, UI
+/// events and rebuild, the draw list, the load queue and the preference save (timed apart),
+/// until the HUD shows over level 1.
 struct World {
     Engine::AssetStore store{(LevelBench::Root() / "assets/Resources").string()};
     Engine::HeadlessRunner runner{1.0 / 60.0};
     Engine::ScriptedInput* input = nullptr;
-    ModMenu* menu = nullptr;
+    std::shared_ptr<Engine::DesktopNativeSide> native = std::make_shared<Engine::DesktopNativeSide>(
+        std::string(Engine::DataPaths::kApplicationId), Engine::DesktopNativeSettings{});
     double saveSeconds = 0;
+    bool booted = false;
 
     World() {
         Engine::Random::SeedAll(11);
@@ -68,28 +71,29 @@ struct World {
         Engine::Graphics::Install(runner.app());
         runner.app().AddToSlot(Engine::FrameSlot::Poll, "LoadQueue",
                                [] { Engine::LoadQueue::Main().Poll(); });
+        GameClient::NativeModule::ResetForTests();
+        ZPlugin::OrbitCenter::OrbitCenter::ResetForTests();
+        Engine::NativeSide::Install(native);
+        runner.app().AddToSlot(Engine::FrameSlot::Poll, "NativeSide", [this] { native->Tick(); });
         runner.app().AddToSlot(Engine::FrameSlot::SavePrefs, "Preferences", [this] {
             const auto start = Clock::now();
             Engine::Platform::SaveIfDirty();
             saveSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         });
         input = Engine::Input::SetScripted();
-        Engine::SceneManager::Get().SetSceneFolder(LevelBench::Root() / "assets/Scenes");
-        ScreensTest::LoadEnglishTables();
-        menu = ScreensTest::MakeScreensRoot().menu;
-
         Game::GameSeams::Reset();
-        Game::LinkClient();
-        Screens::LinkAudio();
-        Screens::LinkScreens();
-        if (GameClient::Client* client = GameClient::Client::Create()) client->Init({});
-        runner.StepFrames(1);
+        Engine::SceneManager::Get().SetSceneFolder(LevelBench::Root() / "assets/Scenes");
+        Engine::SceneManager::Get().LoadScene("Menu");
+        booted = runner.StepUntil(
+            [] { return !Engine::SceneObject::FindObjectsOfType<GameBoard>().empty(); }, 1200);
     }
     ~World() {
         if (GameClient::Client* client = GameClient::Client::Ins()) client->Destroy();
         runner.StepFrames(1);
+        Engine::NativeSide::Install(nullptr);
+        GameClient::NativeModule::ResetForTests();
+        ZPlugin::OrbitCenter::OrbitCenter::ResetForTests();
         Engine::SceneManager::Get().SetSceneFolder({});
-        ZPlugin::Localization::LocalizedDict::UnLoad();
         ZPlugin::Update::ResManager::UseBuiltInStore(nullptr);
         Game::GameSeams::Reset();
         Engine::Input::Reset();
@@ -112,11 +116,12 @@ void BM_LevelFrameUnderTheHud(benchmark::State& state) {
         return;
     }
     World world;
-    if (!world.Load(level.scene)) {
-        state.SkipWithError("the level does not load");
+    if (!world.booted) {
+        state.SkipWithError("the game does not boot");
         return;
     }
-    if (state.range(0) != 0) GameBoard::Show();
+    // The boot shows the HUD; the level alone is measured without it.
+    if (state.range(0) == 0) ModMenu::Ins()->Back(true);
     constexpr int kFrames = 60;
     for (auto _ : state) {
         state.PauseTiming();
@@ -139,13 +144,13 @@ void BM_LevelFrameUnderTheHud(benchmark::State& state) {
 // is the preference save; `save_ms` is the save's mean share of an iteration.
 void BM_PassDialogOpen(benchmark::State& state) {
     World world;
-    if (!world.Load("Level_1")) {
-        state.SkipWithError("Level_1 does not load");
+    if (!world.booted) {
+        state.SkipWithError("the game does not boot");
         return;
     }
-    GameBoard::Show();
-    world.runner.StepFrames(1);
-    double first = -1, firstSave = 0, saves = 0;
+    // The benchmark may run this function more than once; the first open of the process is kept.
+    static double first = -1, firstSave = 0;
+    double saves = 0;
     for (auto _ : state) {
         const double savedBefore = world.saveSeconds;
         const auto start = Clock::now();
@@ -158,7 +163,7 @@ void BM_PassDialogOpen(benchmark::State& state) {
         }
         saves += save;
         state.PauseTiming();
-        world.menu->Back(true);
+        ModMenu::Ins()->Back(true);
         world.runner.StepFrames(1);
         state.ResumeTiming();
     }
