@@ -34,7 +34,8 @@ Bytes Tag(const std::string& key, const Bytes& ivAndCipher) {
     unsigned char macKey[EVP_MAX_MD_SIZE];
     unsigned int macKeyLength = 0;
     HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-         reinterpret_cast<const unsigned char*>(kLabel.data()), kLabel.size(), macKey, &macKeyLength);
+         reinterpret_cast<const unsigned char*>(kLabel.data()), kLabel.size(), macKey,
+         &macKeyLength);
     unsigned char tag[EVP_MAX_MD_SIZE];
     unsigned int tagLength = 0;
     HMAC(EVP_sha256(), macKey, static_cast<int>(macKeyLength), ivAndCipher.data(),
@@ -57,7 +58,8 @@ bool FillRandom(std::uint8_t* out, std::size_t size) {
 
 std::optional<std::string> ReadKey() {
     try {
-        const std::vector<std::uint8_t> bytes = Engine::FileSystem::ReadAllBytes(DeviceSecret::KeyPath());
+        const std::vector<std::uint8_t> bytes =
+            Engine::FileSystem::ReadAllBytes(DeviceSecret::KeyPath());
         if (bytes.size() != kKeyBytes) return std::nullopt;
         return std::string(bytes.begin(), bytes.end());
     } catch (const Engine::FileError&) {

@@ -1,9 +1,9 @@
 // Seals a secret that must stay on this installation (the account password) under a key that
 // only this installation holds: a random 32-byte key in "<data>/account.key" (mode 0600, written
 // by an atomic replace, made on first use), AES-256-CBC with a fresh random IV per seal. The
-// sealed text is "k1:" + Base64(IV ‖ ciphertext ‖ HMAC-SHA256 tag); the preferences then encipher it once more,
-// like every value they hold. A package's built-in key alone therefore no longer opens it.
-// Main thread only.
+// sealed text is "k1:" + Base64(IV ‖ ciphertext ‖ HMAC-SHA256 tag); the preferences then encipher
+// it once more, like every value they hold. A package's built-in key alone therefore no longer
+// opens it. Main thread only.
 #pragma once
 
 #include <filesystem>

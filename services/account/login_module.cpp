@@ -27,7 +27,8 @@ NativeModule* Native() {
 
 void LoginModule::Init(Action cb) {
     if (NativeModule* native = Native()) {
-        logoutToken_ = native->RegisterEvent("User.Logout", [this](Json::JObjectPtr) { DoLogout(); });
+        logoutToken_ =
+            native->RegisterEvent("User.Logout", [this](Json::JObjectPtr) { DoLogout(); });
         listening_ = true;
     }
     ClientConfig* config = Config();

@@ -11,6 +11,7 @@
 #include "framework/http/http_manager.h"
 #include "framework/localization/localized_util.h"
 #include "framework/prefs/user_prefs_aes.h"
+#include "screens/common/wait_tip.h"
 #include "services/account/device_secret.h"
 #include "services/native/native_module.h"
 #include "services/service_settings.h"
@@ -59,10 +60,15 @@ JObjectPtr DataOf(const JObjectPtr& reply) {
     return t && t->Type() == Json::JType::Object ? t->OptObject() : JObject::New();
 }
 
-void Tip(const std::string& text) { Seams::Call(Seams::ShowTip, text); }
+void Tip(const std::string& text) {
+    Seams::Call(Seams::ShowTip, text);
+}
 
 void Busy(bool on) {
-    (void)on;
+    if (on)
+        WaitTip::Show();
+    else
+        WaitTip::Hide();
 }
 
 std::string DeviceID() {
@@ -71,11 +77,15 @@ std::string DeviceID() {
                                                           : std::string();
 }
 
-std::string AccountBase() { return Services::ServiceSettings::Get().ACCOUNT_BASE_URL; }
+std::string AccountBase() {
+    return Services::ServiceSettings::Get().ACCOUNT_BASE_URL;
+}
 
 // A missing base address leaves a path without a scheme: the request fails on the next poll
 // without a connection, and the usual transport-failure tip follows.
-std::string AccountUrl(std::string_view path) { return AccountBase() + std::string(path); }
+std::string AccountUrl(std::string_view path) {
+    return AccountBase() + std::string(path);
+}
 
 void AddCommonFields(Engine::WebForm& form) {
     form.AddField("appid", WicketLogin::AppID);
@@ -85,26 +95,29 @@ void AddCommonFields(Engine::WebForm& form) {
 
 std::string RequestLine(std::string_view what, const std::string* username) {
     std::string line = "[Wicket] " + std::string(what) + ": AppID=" + WicketLogin::AppID +
-                       " Device=" + DeviceID() + " Version=" + std::string(WicketLogin::WICKET_VERSION);
+                       " Device=" + DeviceID() +
+                       " Version=" + std::string(WicketLogin::WICKET_VERSION);
     if (username != nullptr) line += " Username=" + *username;
     return line;
 }
 
 void PostLogin(std::string_view path, Engine::WebForm form, std::vector<std::string> secrets,
                WicketLogin::LoginCallback cb) {
-    HttpManager::SimplePost(
-        AccountUrl(path), form,
-        [secrets = std::move(secrets), cb = std::move(cb)](const std::optional<std::string>& error,
-                                                           Engine::WebRequest& www) {
-            JObjectPtr result = WicketLogin::RequestCallback(error, www, secrets);
-            if (cb) cb(result);
-        },
-        {});
+    HttpManager::SimplePost(AccountUrl(path), form,
+                            [secrets = std::move(secrets), cb = std::move(cb)](
+                                const std::optional<std::string>& error, Engine::WebRequest& www) {
+                                JObjectPtr result =
+                                    WicketLogin::RequestCallback(error, www, secrets);
+                                if (cb) cb(result);
+                            },
+                            {});
 }
 
 }  // namespace
 
-std::string WicketLogin::Username() { return UserPrefsAES::GetString(WICKET_USERNAME, ""); }
+std::string WicketLogin::Username() {
+    return UserPrefsAES::GetString(WICKET_USERNAME, "");
+}
 
 void WicketLogin::SetUsername(std::string_view value) {
     UserPrefsAES::SetString(WICKET_USERNAME, value);
@@ -135,11 +148,17 @@ void WicketLogin::SetPassword(std::string_view value) {
         UserPrefsAES::SetString(WICKET_PASSWORD, *sealed);
 }
 
-bool WicketLogin::UserAgree() { return UserPrefsAES::GetBool(WICKET_USERAGREE, false); }
+bool WicketLogin::UserAgree() {
+    return UserPrefsAES::GetBool(WICKET_USERAGREE, false);
+}
 
-void WicketLogin::SetUserAgree(bool value) { UserPrefsAES::SetBool(WICKET_USERAGREE, value); }
+void WicketLogin::SetUserAgree(bool value) {
+    UserPrefsAES::SetBool(WICKET_USERAGREE, value);
+}
 
-void WicketLogin::SetAppID(std::string appID) { AppID = std::move(appID); }
+void WicketLogin::SetAppID(std::string appID) {
+    AppID = std::move(appID);
+}
 
 void WicketLogin::AutoLogin(LoginCallback cb) {
     const std::string username = Username();

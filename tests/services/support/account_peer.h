@@ -45,6 +45,8 @@ public:
         NoToken,      // code 0, data without a token
         Echo,         // data and msg echo the password, the identity number and the name
         CardRefused,  // the binding answers {"code": 5} without a message
+        CodeAsText,   // {"code": "0", ...}: a code that is no number
+        Partial,      // code 0, data with an open id, a token and "id_card" true only
     };
 
     AccountPeer() {
@@ -144,6 +146,14 @@ private:
 
     std::string LoginReply(const std::string& name, const User& user, const std::string& token,
                            const PeerRequest& request, Fault fault) const {
+        if (fault == Fault::Partial) {
+            return "{\"code\":0,\"data\":{\"open_id\":\"o-" + Escape(name) + "\",\"token\":\"" +
+                   Escape(token) + "\",\"id_card\":true}}";
+        }
+        if (fault == Fault::CodeAsText) {
+            return "{\"code\":\"0\",\"data\":{\"username\":\"" + Escape(name) + "\",\"token\":\"" +
+                   Escape(token) + "\"}}";
+        }
         if (fault == Fault::NoToken) {
             return "{\"code\":0,\"msg\":\"\",\"data\":{\"username\":\"" + Escape(name) +
                    "\",\"open_id\":\"o-" + Escape(name) + "\"}}";
@@ -151,8 +161,8 @@ private:
         std::string msg;
         if (fault == Fault::Echo) msg = "echo " + request.Field("pwd") + " " + token;
         return "{\"code\":0,\"msg\":\"" + Escape(msg) + "\",\"data\":{\"username\":\"" +
-               Escape(name) + "\",\"password\":\"" + Escape(user.password) +
-               "\",\"open_id\":\"o-" + Escape(name) + "\",\"token\":\"" + Escape(token) +
+               Escape(name) + "\",\"password\":\"" + Escape(user.password) + "\",\"open_id\":\"o-" +
+               Escape(name) + "\",\"token\":\"" + Escape(token) +
                "\",\"id_card\":" + (user.bound ? "true" : "false") + "}}";
     }
 
