@@ -4,6 +4,11 @@
 
 #include "client/client.h"
 #include "client/client_config.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+#include "screens/account/wicket_ui.h"
+#include "screens/boot/mod_menu.h"
+#include "screens/hud/game_board.h"
 #include "services/account/wicket_login.h"
 #include "services/native/native_module.h"
 
@@ -16,6 +21,27 @@ namespace Json = ZPlugin::Data::Json;
 ClientConfig* Config() {
     Client* client = Client::Ins();
     return client != nullptr ? client->Config.get() : nullptr;
+}
+
+// Whether the boot stack's top page is the HUD's (the boot covers the stack with it once the first
+// level has loaded).
+bool HudOnTop() {
+    ModMenu* menu = ModMenu::Ins();
+    ZUI::UIPage* top = menu != nullptr ? menu->TopPage() : nullptr;
+    if (top == nullptr || top->Groups.empty()) return false;
+    for (const ZUI::UIItem& item : top->Groups.front()->Items) {
+        Engine::SceneObject* instance = item.Instance.Get();
+        if (instance != nullptr && instance->GetComponent<GameBoard>() != nullptr) return true;
+    }
+    return false;
+}
+
+// The card page for a logged-in account without a bound card, over the HUD: opened before the
+// boot's cover, it would be covered for good.
+Engine::Routine OpenBindCardOverHud(std::string appID) {
+    while (!HudOnTop())
+        co_await Engine::NextFrame();
+    WicketUI::Show(appID, nullptr, true);
 }
 
 NativeModule* Native() {
@@ -42,6 +68,11 @@ void LoginModule::Init(Action cb) {
     WicketLogin::AutoLogin([this, cb = std::move(cb)](Json::JObjectPtr result) {
         LoginData = result;
         cb();
+        // The chain does not wait for the form.
+        Client* client = Client::Ins();
+        ClientConfig* c = Config();
+        if (LoginData && !WicketLogin::isBindCard && client != nullptr && c != nullptr)
+            client->StartRoutine(OpenBindCardOverHud(c->QuillAppID));
     });
 }
 
