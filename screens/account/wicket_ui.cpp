@@ -26,9 +26,10 @@ namespace Json = ZPlugin::Data::Json;
 using GameClient::WicketLogin;
 using ZPlugin::Localization::LocalizedUtil;
 
-// The identity number: the 18-character form (final digit, x or X) and the old 15-digit form.
+// The identity number: the 18-character form (final digit, x or X) and the old 15-digit form
+// (six digits of place, a two-digit year, month, day, three digits).
 constexpr std::string_view kCardPattern =
-    R"(^[1-9]\d{5}(18|19|([23]\d))\d{2}((0[1-9])|(10|11|12))(([0-2][1-9])|10|20|30|31)\d{3}[0-9Xx]$|^[1-9]\d{5}\d{2}((0[1-9])|(10|11|12))(([0-2][1-9])|10|20|30|31)\d{2}$)";
+    R"(^[1-9]\d{5}(18|19|([23]\d))\d{2}((0[1-9])|(10|11|12))(([0-2][1-9])|10|20|30|31)\d{3}[0-9Xx]$|^[1-9]\d{5}\d{2}((0[1-9])|(10|11|12))(([0-2][1-9])|10|20|30|31)\d{3}$)";
 // 2 to 20 ideographs, the middle dot and the letter s (as the service's own check has it).
 constexpr std::string_view kNamePattern = R"(^[\u4E00-\u9FA5\uf900-\ufa2d·s]{2,20}$)";
 constexpr std::string_view kUserNamePattern = R"(^[a-zA-Z0-9_]{6,16}$)";
@@ -52,8 +53,12 @@ bool PlainPackage() {
     return type.find("base") == std::string::npos && type.find("google") == std::string::npos;
 }
 
-void Tip(const std::string& text) { GameClient::Seams::Call(GameClient::Seams::ShowTip, text); }
-void TipKey(std::string_view key) { Tip(LocalizedUtil::T(key)); }
+void Tip(const std::string& text) {
+    GameClient::Seams::Call(GameClient::Seams::ShowTip, text);
+}
+void TipKey(std::string_view key) {
+    Tip(LocalizedUtil::T(key));
+}
 
 std::string TextOf(const Engine::Ref<Engine::UI::InputField>& field) {
     const Engine::UI::InputField* f = field.Get();
@@ -161,8 +166,12 @@ void WicketUI::ShowOnly(Engine::SceneObject* page) {
     }
 }
 
-void WicketUI::ShowUserAgreement() { ShowOnly(goUserAgreement.Get()); }
-void WicketUI::ShowLogin() { ShowOnly(goLogin.Get()); }
+void WicketUI::ShowUserAgreement() {
+    ShowOnly(goUserAgreement.Get());
+}
+void WicketUI::ShowLogin() {
+    ShowOnly(goLogin.Get());
+}
 
 void WicketUI::ShowRegister() {
     ShowOnly(goRegister.Get());
@@ -182,9 +191,13 @@ void WicketUI::ShowFindPassword() {
     }
 }
 
-void WicketUI::ShowBindCard() { ShowOnly(goBindCard.Get()); }
+void WicketUI::ShowBindCard() {
+    ShowOnly(goBindCard.Get());
+}
 
-void WicketUI::DoUserAgreement() { OpenPage(WicketLogin::UserAgreement()); }
+void WicketUI::DoUserAgreement() {
+    OpenPage(WicketLogin::UserAgreement());
+}
 
 void WicketUI::DoAgreeUserAgreement() {
     WicketLogin::SetUserAgree(true);
@@ -211,8 +224,9 @@ void WicketUI::DoLogin() {
     }
     busy_ = true;
     WaitTip::Show();
-    WicketLogin::Login(username, password,
-                       WhileOpen([](WicketUI& form, Json::JObjectPtr data) { form.ReqCallback(data); }));
+    WicketLogin::Login(username, password, WhileOpen([](WicketUI& form, Json::JObjectPtr data) {
+                           form.ReqCallback(data);
+                       }));
 }
 
 void WicketUI::DoQuickLogin() {

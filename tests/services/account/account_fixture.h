@@ -24,9 +24,11 @@ namespace AccountTest {
 
 using GameClient::WicketLogin;
 
-class AccountFixture : public NativeTest::NativeFixture {
+/// `Base` is a client world over the recording app side (NativeFixture or one made from it).
+template <class Base>
+class AccountWorld : public Base {
 protected:
-    AccountFixture() {
+    AccountWorld() {
         Services::ServiceSettings::Reset();
         Services::ServiceSettings::SetEnvironment("PARKING_ACCOUNT_BASE_URL", peer.Base());
         Services::ServiceSettings::SetEnvironment("PARKING_USERCENTER_BASE_URL",
@@ -38,7 +40,8 @@ protected:
             [] { return Engine::Time::realtimeSinceStartupAsDouble(); },
             std::make_unique<Engine::CurlWebTransport>(settings));
         Engine::WebRequestManager::Install(web_);
-        runner_->app().AddToSlot(Engine::FrameSlot::Poll, "web", [web = web_] { web->Poll(); });
+        this->runner_->app().AddToSlot(Engine::FrameSlot::Poll, "web",
+                                       [web = web_] { web->Poll(); });
         GameClient::Seams::ShowTip = [this](const std::string& text) { tips.push_back(text); };
         GameClient::Seams::ShowQRCodeDialog = [this](const std::string& url) {
             qrCodes.push_back(url);
@@ -48,8 +51,8 @@ protected:
             return true;
         });
     }
-    ~AccountFixture() override {
-        runner_.reset();
+    ~AccountWorld() override {
+        this->runner_.reset();
         Engine::Device::SetUrlLauncher({});
         Engine::WebRequestManager::Install(nullptr);
         Services::ServiceSettings::Reset();
@@ -65,8 +68,9 @@ protected:
         client->Config->Log = log;
         client->Init({});
         // The edition's flags come with the app side's configuration, as on a device.
-        fake->Answer(InitId(), std::string(R"({"Config":{"UseQuill":)") +
-                                   (useQuill ? "true" : "false") + R"(,"QuillAppID":"app-7"}})");
+        this->fake->Answer(this->InitId(), std::string(R"({"Config":{"UseQuill":)") +
+                                               (useQuill ? "true" : "false") +
+                                               R"(,"QuillAppID":"app-7"}})");
         if (waitInited) Until([] { return GameClient::Client::IsInited(); });
         return client;
     }
@@ -76,7 +80,7 @@ protected:
     bool Until(const std::function<bool()>& done, int maxFrames = 3000,
                double seconds = 1.0 / 60.0) {
         for (int i = 0; i < maxFrames; ++i) {
-            runner_->Step(seconds);
+            this->runner_->Step(seconds);
             if (done()) return true;
             web_->WaitForActivity(std::chrono::milliseconds(10));
         }
@@ -101,5 +105,7 @@ protected:
     std::vector<std::vector<std::string>> browser;
     std::shared_ptr<Engine::WebRequestManager> web_;
 };
+
+using AccountFixture = AccountWorld<NativeTest::NativeFixture>;
 
 }  // namespace AccountTest
