@@ -229,12 +229,12 @@ TEST_F(WicketUITest, LogInThenBindACardByClicksAndTyping) {
     WicketUI* form = Open();
     Type(*form->inpLoginUserName, "driver01");
     Type(*form->inpLoginPassword, "secret1");
-    Click(Button(*form, "Card/goLogin/btnLogin"));
+    Click(Button(*form, "Window/goLogin/btnLogin"));
     ASSERT_TRUE(Until([&] { return Page(*form) == "card"; }));
     EXPECT_TRUE(results.empty());
     Type(*form->inpCardName, "张三丰");
     Type(*form->inpCardID, "11010519491231002X");
-    Click(Button(*form, "Card/goBindCard/btnBind"));
+    Click(Button(*form, "Window/goBindCard/btnBind"));
     ASSERT_TRUE(Until([&] { return !results.empty(); }));
     ASSERT_NE(results[0], nullptr);
     EXPECT_EQ(results[0]->Get("token")->OptString(), peer.LastToken());
@@ -246,18 +246,18 @@ TEST_F(WicketUITest, LogInThenBindACardByClicksAndTyping) {
 
 TEST_F(WicketUITest, RegisterByClicksAndTyping) {
     WicketUI* form = Open();
-    Click(Button(*form, "Card/goLogin/btnRegister"));
+    Click(Button(*form, "Window/goLogin/btnRegister"));
     ASSERT_EQ(Page(*form), "register");
     Type(*form->inpRegisterUserName, "new_driver");
     Type(*form->inpRegisterPassword, "pa55word");
     Type(*form->inpRegisterCheck, "pa55word");
-    Click(Button(*form, "Card/goRegister/btnRegister"));
+    Click(Button(*form, "Window/goRegister/btnRegister"));
     ASSERT_TRUE(Until([&] { return Page(*form) == "card"; }));
     EXPECT_EQ(WicketLogin::Username(), "new_driver");
     EXPECT_EQ(peer.Requests().back().Field("pwd"), "pa55word");
     // The corner button of the registration page goes back to the login page; of the card page
     // it closes the form, handing the login made here.
-    Click(Button(*form, "Card/goBindCard/btnClose"));
+    Click(Button(*form, "Window/goBindCard/btnClose"));
     ASSERT_EQ(results.size(), 1u);
     EXPECT_NE(results[0], nullptr);
 }
