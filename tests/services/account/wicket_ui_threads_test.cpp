@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/application.h"
+#include "engine/input/key_code.h"
 #include "engine/ui/input_field.h"
 #include "framework/localization/localized_util.h"
 #include "tests/screens/hud/level_screens_fixture.h"
 #include "tests/services/account/account_fixture.h"
+#include "ui/focus/focus_item.h"
+#include "ui/focus/focus_manager.h"
 
 namespace AccountTest {
 namespace {
@@ -63,6 +66,21 @@ protected:
         Engine::Transform* t = form.sceneObject().transform().Find(path);
         EXPECT_NE(t, nullptr) << path;
         return *t->sceneObject().GetComponent<Engine::UI::Button>();
+    }
+
+    /// A key pressed and released on the next two frames.
+    void Press(Engine::KeyCode key) {
+        input->KeyDown(key);
+        Step();
+        input->KeyUp(key);
+        Step();
+    }
+    /// Frames for the focus choice and the OK key's debounce.
+    void Settle() { Step(30); }
+    static std::string Focused() {
+        auto* m = ZPlugin::Focus::FocusManager::Existing();
+        auto* f = m != nullptr ? m->CurrentFocusItem.Get() : nullptr;
+        return f != nullptr ? f->name() : "-";
     }
 
     std::vector<Json> results;
@@ -260,6 +278,23 @@ TEST_F(WicketUITest, RegisterByClicksAndTyping) {
     Click(Button(*form, "Window/goBindCard/btnClose"));
     ASSERT_EQ(results.size(), 1u);
     EXPECT_NE(results[0], nullptr);
+}
+
+TEST_F(WicketUITest, BackOnTheRegistrationPageReturnsToLoginThenClosesTheForm) {
+    Config().TVMode = true;
+    WicketLogin::SetUserAgree(true);
+    ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
+    WicketUI* form = Open();
+    form->ShowRegister();
+    Step(30);
+    Press(Engine::KeyCode::Escape);
+    EXPECT_EQ(Page(*form), "login");
+    Step(30);
+    Press(Engine::KeyCode::Escape);
+    Step();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], nullptr);
+    EXPECT_FALSE(Engine::Application::Current()->quitRequested());
 }
 
 }  // namespace
