@@ -297,5 +297,26 @@ TEST_F(WicketUITest, BackOnTheRegistrationPageReturnsToLoginThenClosesTheForm) {
     EXPECT_FALSE(Engine::Application::Current()->quitRequested());
 }
 
+class CardPageAtStartTest : public AccountWorld<ScreensTest::LevelScreens> {};
+
+// A stored account without a bound card: the start-up goes on at once, and the card page opens
+// over the HUD once the boot has covered the stack with it (before, it would be covered for good).
+TEST_F(CardPageAtStartTest, OpensOverTheHudAfterTheCover) {
+    peer.AddUser("driver01", "secret1", false);
+    WicketLogin::SetUsername("driver01");
+    WicketLogin::SetPassword("secret1");
+    BootAccount(false);
+    ASSERT_NE(Login().LoginData, nullptr);
+    Step(5);
+    EXPECT_TRUE(menu->Pages.empty());
+    Load(1);
+    ASSERT_NE(ShowHud(), nullptr);
+    Step(2);
+    WicketUI* form = Top<WicketUI>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->goBindCard->activeInHierarchy());
+    EXPECT_NE(Top<GameBoard>(), nullptr) << "the form lies over the HUD's page";
+}
+
 }  // namespace
 }  // namespace AccountTest
