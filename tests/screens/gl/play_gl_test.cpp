@@ -21,8 +21,8 @@
 #include "screens/common/common_tip.h"
 #include "screens/common/wait_tip.h"
 #include "screens/dialogs/game_pass_dialog.h"
-#include "tests/engine/ui/gl/xvfb_child.h"
 #include "tests/screens/play_fixture.h"
+#include "tests/ui/demo_gl_window.h"
 
 namespace ScreensTest {
 namespace {
@@ -30,13 +30,7 @@ namespace {
 constexpr const char* kChild = "PARKING_PLAY_GL_CHILD";
 
 bool RanUnderXvfb() {
-    if (const char* d = std::getenv("DISPLAY"); d && *d) return false;
-    EXPECT_EQ(std::getenv(kChild), nullptr) << "xvfb-run gave no display";
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    EXPECT_EQ(Engine::UI::Testing::RunUnderXvfb(
-                  kChild, std::string(test->test_suite_name()) + "." + test->name()),
-              0);
-    return true;
+    return UiDemoGl::RanUnderXvfb(kChild);
 }
 
 /// The game in a window of the desktop's size.
