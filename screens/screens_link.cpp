@@ -8,7 +8,9 @@
 #include "engine/ui/text.h"
 #include "framework/resources/atlas.h"
 #include "framework/resources/u_resources.h"
+#include "game/game_seams.h"
 #include "screens/common/common_tip.h"
+#include "screens/dialogs/game_pass_dialog.h"
 
 namespace Screens {
 
@@ -35,6 +37,8 @@ void LinkScreens() {
         if (auto* s = button.GetComponent<Engine::UI::Selectable>())
             s->SetInteractable(interactable);
     };
+    // The level controller's win opens the level-complete dialog.
+    Game::GameSeams::ShowGamePassDialog = [] { GamePassDialog::Show(); };
 }
 
 }  // namespace Screens

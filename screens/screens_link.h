@@ -6,7 +6,8 @@
 namespace Screens {
 
 /// Fills the client's screen seams: `ShowTip` with `CommonTip::Show`, and `LoadSprite`,
-/// `SetImageSprite`, `SetText`, `SetInteractable` with the UI toolkit's operations.
+/// `SetImageSprite`, `SetText`, `SetInteractable` with the UI toolkit's operations; and the level
+/// controller's `ShowGamePassDialog` with `GamePassDialog::Show`.
 void LinkScreens();
 
 }  // namespace Screens

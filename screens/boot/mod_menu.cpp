@@ -7,7 +7,6 @@
 #include "client/defines.h"
 #include "client/game_module.h"
 #include "client/l_string.h"
-#include "engine/core/clock/wall_clock.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -23,7 +22,9 @@
 #include "game/client_link.h"
 #include "game/fx/effect_manager.h"
 #include "screens/audio/audio_link.h"
+#include "screens/hud/game_board.h"
 #include "screens/screens_link.h"
+#include "screens/widgets/time_util.h"
 #include "services/analytics/link_analytics.h"
 #include "services/native/native_module.h"
 #include "services/service_modules.h"
@@ -49,11 +50,6 @@ LanguageEnum ChooseLanguage() {
     if (device == LanguageEnum::zh || device == LanguageEnum::zht || device == LanguageEnum::en)
         return device;
     return LanguageEnum::en;
-}
-
-/// Unix seconds on the engine's wall clock.
-std::int64_t Timestamp() {
-    return Engine::WallClock::Current().UnixSeconds();
 }
 
 }  // namespace
@@ -121,8 +117,8 @@ Engine::Routine ModMenu::LoadScene(std::string sceneName) {
     auto op = Engine::SceneManager::Get().LoadSceneAsync(sceneName);
     co_await Engine::WaitFor(op);
     if (!op->succeeded() && sceneName != kFirstLevel) {
-        Engine::Log::Error("The level scene \"" + sceneName + "\" cannot be loaded: " +
-                           kFirstLevel + " loads instead.");
+        Engine::Log::Error("The level scene \"" + sceneName +
+                           "\" cannot be loaded: " + kFirstLevel + " loads instead.");
         op = Engine::SceneManager::Get().LoadSceneAsync(kFirstLevel);
         co_await Engine::WaitFor(op);
     }
@@ -131,7 +127,7 @@ Engine::Routine ModMenu::LoadScene(std::string sceneName) {
         effects->PlayEffect("Effect_GetCoinandKey", transform().position(), nullptr);
     co_await Engine::WaitForSeconds(1.5);
     if (Engine::SceneObject* bg = BG.Get()) bg->SetActive(false);
-    Cover({"UI/GameBoard"}, false);  // the HUD
+    GameBoard::Show();
     co_await Engine::WaitForEndOfFrame();
 }
 
@@ -141,7 +137,7 @@ void ModMenu::OnApplicationPause(bool paused) {
 }
 
 void ModMenu::CheckUpdateIfNeed() {
-    const std::int64_t now = Timestamp();
+    const std::int64_t now = TimeUtil::Timestamp();
     if (now - passUpdateTime <= kUpdateInterval) return;
     Client* client = Client::Ins();
     const auto& url = client != nullptr && client->Config ? client->Config->CheckUpdateURL
@@ -167,7 +163,7 @@ void ModMenu::OnDestroy() {
 // --- the updater's reports ---------------------------------------------------------------------
 
 void ModMenu::OnPassUpdate() {
-    passUpdateTime = Engine::WallClock::Current().UnixSeconds();
+    passUpdateTime = TimeUtil::Timestamp();
     if (hasPatch == 1) hasPatch = 2;
     RestartIfUpdate();
 }

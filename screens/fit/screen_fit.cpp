@@ -1,5 +1,6 @@
 #include "screens/fit/screen_fit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/format/composite_format.h"

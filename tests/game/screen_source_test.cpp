@@ -272,7 +272,9 @@ TEST(ScreenShots, TheLayoutInOneLanguageWithoutItsCode) {
       {"name": "txtNum", "rect": {"pos": [0, 300], "size": [400, 100]},
        "label": {"style": "Body", "text": "0%", "sample": ["54%", "100%"]}},
       {"name": "btnNotNow", "scale": 0, "rect": {"pos": [0, -300], "size": [400, 100]},
-       "image": {"sprite": "Panel"}, "components": [{"type": "Game.Later"}]},
+       "image": {"sprite": "Panel"}, "components": [{"type": "Game.Later"},
+         {"type": "X.Caller", "fields": {"calls": [{"type": "Game.Screen", "method": "Gone"},
+                                                   {"type": "X.Caller", "method": "Kept"}]}}]},
       {"name": "imgSlide", "rect": {"pos": [-1200, 0], "size": [100, 100]}, "bleed": true,
        "image": {"sprite": "Panel"}, "shot": {"rect": {"pos": [0, -600], "size": [100, 100]}}}]})";
     const ScreenTool::Expansion e = ScreenTool::Expand(
@@ -282,9 +284,10 @@ TEST(ScreenShots, TheLayoutInOneLanguageWithoutItsCode) {
         in);
     ASSERT_TRUE(e.problems.empty()) << e.problems[0];
     EXPECT_TRUE(e.waiting.empty());
-    for (const char* gone : {"Game.Screen", "Game.Later", "ZLocalization.TextHelper", "\"shot\""})
+    for (const char* gone :
+         {"Game.Screen", "Game.Later", "ZLocalization.TextHelper", "\"shot\"", "\"Gone\""})
         EXPECT_EQ(e.text.find(gone), std::string::npos) << gone;
-    for (const char* shown : {"\"OK\"", "\"54%\""})
+    for (const char* shown : {"\"OK\"", "\"54%\"", "\"Kept\""})
         EXPECT_NE(e.text.find(shown), std::string::npos) << shown;
     const auto kids = (*(*ScreenTool::Json::JToken::Parse(e.text))["root"])["children"];
     EXPECT_FALSE((*(*(*kids)[2])["rectTransform"]).AsObject()->ContainsKey("scale"));
@@ -377,6 +380,7 @@ TEST(ScreenTables, TheTableChecks) {
 
 // --- the art ------------------------------------------------------------------------------
 
+#include "engine/render/texture.h"
 #include "tools/art/art_assets.h"
 
 namespace {
@@ -407,6 +411,24 @@ TEST(ScreenArt, EveryNamedSpriteInOneAtlasAndSlicingNeverBendsACorner) {
     const Art::AtlasLayout layout = Art::PackShelves(sprites, 2048);
     EXPECT_LE(layout.width, 2048);
     EXPECT_LE(layout.height, 2048);
+
+    // Around each sprite the atlas repeats its edge, so a stretched sprite samples no gap: the
+    // flat "White" behind dims and the fader stays opaque to its sides.
+    const auto atlas = Engine::Texture2D::Decode(
+        ScreenTool::ReadAll(kRoot / "assets/Resources/Art/Textures/UIAtlas.png"));
+    const auto doc =
+        ScreenTool::Json::JToken::Parse(ScreenTool::ReadAll(kRoot / "assets/Resources/UI.atlas"));
+    const auto list = (*doc)["sprites"];
+    for (int i = 0; i < list->Count(); ++i) {
+        const auto s = (*list)[i];
+        if ((*s)["name"]->AsString() != "White") continue;
+        const auto r = (*s)["rect"];
+        const int x = (*r)[0]->OptInt(0), y = (*r)[1]->OptInt(0), w = (*r)[2]->OptInt(0),
+                  h = (*r)[3]->OptInt(0);
+        for (const auto& [px, py] : std::vector<std::pair<int, int>>{
+                 {x - 1, y + h / 2}, {x + w, y + h / 2}, {x + w / 2, y - 1}, {x + w / 2, y + h}})
+            EXPECT_EQ(atlas->GetPixel32(px, py).a, 255) << px << "," << py;
+    }
 
     // A sliced sprite: its middle columns are all alike, and its middle rows have one shape (the
     // colour may grade from bottom to top), so stretching only repeats what the border leaves.

@@ -244,9 +244,9 @@ struct Node {
     std::vector<std::pair<std::string, std::string>> texts;  // label: (what, text) to fit
     std::string labelStyle;
     JTokenPtr labelStyleData;
-    JTokenPtr transform;  // a plain (non-UI) transform: the start scene's camera and managers
     std::shared_ptr<GridData> grid;  // children placed by a grid layout
     bool oneLine = false;            // an input's labels: their text never wraps
+    JTokenPtr transform;  // a plain (non-UI) transform: the start scene's camera and managers
     std::vector<Node> children;
 };
 
@@ -560,8 +560,8 @@ struct Reader {
         if (node.name.empty()) Problem(where, "a node has a \"name\"");
         Keys(src, where, "",
              {"name", "rect", "transform", "active", "scale", "rotation", "bleed", "image", "label",
-              "raw", "button", "toggle", "input", "grid", "mask", "group", "components",
-              "children", "shot"});
+              "raw", "button", "toggle", "input", "grid", "mask", "group", "components", "children",
+              "shot"});
         Rect((*src)["rect"], node.rect, where);
         if (Has(src, "transform")) {
             const JTokenPtr t = (*src)["transform"];
@@ -935,8 +935,8 @@ void Boxes(const Node& n, const Box& parent, double sx, double sy, const F& f) {
     }
 }
 
-/// For a screenshot: drops the components of types the build lacks, and bound events whose field
-/// it lacks, so the layout loads on its own.
+/// For a screenshot: drops the components of types the build lacks, bound events whose field it
+/// lacks and calls bound to a class it lacks, so the layout loads on its own.
 inline void LeaveOut(Node& n, const std::set<std::string>& pendingFields,
                      const std::function<bool(const std::string&)>& registered) {
     JTokenPtr kept = Parse("[]");
@@ -944,8 +944,22 @@ inline void LeaveOut(Node& n, const std::set<std::string>& pendingFields,
         const std::string type = (*c)["type"]->AsString();
         if (!registered(type)) continue;
         JTokenPtr copy = c->Copy();
-        for (const std::string& f : KeysOf((*copy)["fields"]))
-            if (pendingFields.count(type + "." + f)) (*copy)["fields"]->AsObject()->Remove(f);
+        for (const std::string& f : KeysOf((*copy)["fields"])) {
+            if (pendingFields.count(type + "." + f)) {
+                (*copy)["fields"]->AsObject()->Remove(f);
+                continue;
+            }
+            // Calls bound to a class the build lacks go with it.
+            const JTokenPtr v = (*(*copy)["fields"])[f];
+            if (!v->IsArray()) continue;
+            JTokenPtr calls = Parse("[]");
+            for (int i = 0; i < v->Count(); ++i) {
+                const JTokenPtr b = (*v)[i];
+                if (!(Has(b, "method") && Has(b, "type") && !registered((*b)["type"]->OptString())))
+                    calls->AsArray()->Add(b);
+            }
+            (*copy)["fields"]->Set(f, calls);
+        }
         kept->AsArray()->Add(copy);
     }
     n.components = kept;
@@ -1044,7 +1058,7 @@ inline Expansion Expand(const std::string& name, std::string_view text, const In
         return out;
     }
     std::vector<std::string> problems;
-    detail::Reader r{in, problems, {}, {}};
+    detail::Reader r{in, problems, {}, {}, {}, {}};
     r.Keys(doc, "", "", {"path", "scripts", "widgets", "root", "shot"});
     const JTokenPtr shot = (*doc)["shot"];
     if (detail::Has(doc, "shot") && !detail::IsObj(shot))
@@ -1179,7 +1193,14 @@ inline Expansion Expand(const std::string& name, std::string_view text, const In
     }
     JTokenPtr file = detail::Obj();
     file->Set("schema", JTokenPtr(1));
-    file->Set("root", detail::ToScene(root));
+    if (scene) {
+        // A scene is a list of root objects; a template has one root.
+        JTokenPtr objects = detail::Parse("[]");
+        objects->AsArray()->Add(detail::ToScene(root));
+        file->Set("objects", objects);
+    } else {
+        file->Set("root", detail::ToScene(root));
+    }
     out.text = file->ToFormatString() + "\n";
     return out;
 }
