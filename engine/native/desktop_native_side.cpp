@@ -143,6 +143,15 @@ DesktopNativeSettings DesktopNativeSettings::FromJson(std::string_view text,
             s.videoAdsDelayFrames = (*root)["VideoAdsDelayFrames"]->AsInt();
             if (s.videoAdsDelayFrames < 0) throw std::runtime_error("VideoAdsDelayFrames < 0");
         }
+        if (root->ContainsKey("VideoAdsSeconds")) {
+            s.videoAdsSeconds = (*root)["VideoAdsSeconds"]->AsFloat();
+            if (!(s.videoAdsSeconds >= 1)) throw std::runtime_error("VideoAdsSeconds < 1");
+        }
+        if (root->ContainsKey("InterAdsCloseSeconds")) {
+            s.interAdsCloseSeconds = (*root)["InterAdsCloseSeconds"]->AsFloat();
+            if (!(s.interAdsCloseSeconds >= 0))
+                throw std::runtime_error("InterAdsCloseSeconds < 0");
+        }
         if (root->ContainsKey("TestMode")) s.testMode = (*root)["TestMode"]->AsBool();
         s.owned = OptionalStrings(root, "Owned");
         s.subscribed = OptionalStrings(root, "Subscribed");

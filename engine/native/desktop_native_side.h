@@ -31,8 +31,12 @@ struct DesktopNativeSettings {
     bool videoAdsReady = true;
     /// "Status" of the finish answer of "showVideoAds": watched to the end or not.
     bool videoAdsStatus = true;
-    /// Frames between the start and finish answers of "showVideoAds".
+    /// Frames between the start and finish answers of "showVideoAds" when nothing draws it.
     int videoAdsDelayFrames = 60;
+    /// How long the drawn rewarded video runs before it counts as watched (at least 1).
+    float videoAdsSeconds = 5;
+    /// When the drawn interstitial's close button appears (at least 0).
+    float interAdsCloseSeconds = 3;
     /// Orders succeed with {"orderId"} instead of failing with null.
     bool testMode = false;
     /// Raised as "IAP.Update" after "updatePrice"; null raises nothing.
@@ -45,7 +49,8 @@ struct DesktopNativeSettings {
     std::string lang = "en";
 
     /// Members "Config", "LoginData", "VideoAdsReady", "VideoAdsStatus", "VideoAdsDelayFrames",
-    /// "TestMode", "IAPPrice", "Owned", "Subscribed", "Model", "Lang", each optional. Throws
+    /// "VideoAdsSeconds", "InterAdsCloseSeconds", "TestMode", "IAPPrice", "Owned", "Subscribed",
+    /// "Model", "Lang", each optional. Throws
     /// std::runtime_error naming `origin` for text that is not a JSON object or a member of the
     /// wrong kind.
     static DesktopNativeSettings FromJson(std::string_view text, const std::string& origin);

@@ -277,10 +277,12 @@ TEST(DesktopNativeSide, SettingsFile) {
     EXPECT_FALSE(shipped.testMode);
     EXPECT_EQ(shipped.config->Count(), 0);
     EXPECT_FALSE(shipped.loginData);
+    EXPECT_EQ(shipped.videoAdsSeconds, 5);
+    EXPECT_EQ(shipped.interAdsCloseSeconds, 3);
 
     auto s = DesktopNativeSettings::FromJson(
         R"({"Config":{"UseQuill":true},"LoginData":{"openid":"u"},"VideoAdsDelayFrames":5,)"
-        R"("TestMode":true,"Lang":"zh","Owned":["a","b"],"Subscribed":["c"]})",
+        R"("VideoAdsSeconds":1,"InterAdsCloseSeconds":0,"TestMode":true,"Lang":"zh","Owned":["a","b"],"Subscribed":["c"]})",
         "test");
     EXPECT_EQ(s.owned, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(s.subscribed, (std::vector<std::string>{"c"}));
@@ -289,12 +291,15 @@ TEST(DesktopNativeSide, SettingsFile) {
     EXPECT_TRUE(s.config->Get("UseQuill")->AsBool());
     EXPECT_EQ(s.loginData->Get("openid")->AsString(), "u");
     EXPECT_EQ(s.videoAdsDelayFrames, 5);
+    EXPECT_EQ(s.videoAdsSeconds, 1);
+    EXPECT_EQ(s.interAdsCloseSeconds, 0);
     EXPECT_TRUE(s.testMode);
     EXPECT_EQ(s.lang, "zh");
 
-    for (const char* bad :
-         {"", "[1]", "{", R"({"TestMode":"yes"})", R"({"Config":3})",
-          R"({"VideoAdsDelayFrames":-1})", R"({"Owned":"a"})", R"({"Subscribed":[1]})"}) {
+    for (const char* bad : {"", "[1]", "{", R"({"TestMode":"yes"})", R"({"Config":3})",
+                            R"({"VideoAdsDelayFrames":-1})", R"({"Owned":"a"})",
+                            R"({"Subscribed":[1]})", R"({"VideoAdsSeconds":0.5})",
+                            R"({"VideoAdsSeconds":"5"})", R"({"InterAdsCloseSeconds":-1})"}) {
         try {
             DesktopNativeSettings::FromJson(bad, "native_desktop.json");
             ADD_FAILURE() << "accepted " << bad;
