@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "framework/resources/atlas.h"
 #include "framework/resources/u_resources.h"
+#include "screens/boards/boards_link.h"
 #include "screens/common/common_tip.h"
 
 namespace Screens {
@@ -35,6 +36,7 @@ void LinkScreens() {
         if (auto* s = button.GetComponent<Engine::UI::Selectable>())
             s->SetInteractable(interactable);
     };
+    Boards::LinkBoards();
 }
 
 }  // namespace Screens
