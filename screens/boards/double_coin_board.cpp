@@ -16,6 +16,7 @@
 #include "engine/scene/widget_binder.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "framework/resources/res_manager.h"
@@ -40,6 +41,18 @@ const Engine::WidgetTable<DoubleCoinBoard>& Widgets() {
             .Add("btnGetReward", &DoubleCoinBoard::btnGetReward, "Frame/btnGetReward")
             .Add("btnNotNow", &DoubleCoinBoard::btnNotNow, "btnNotNow");
     return table;
+}
+
+// Places a UI object at a world position: a rect's place follows its anchored position, which
+// the UI rebuild turns into the local position again.
+void PlaceAt(Engine::SceneObject& o, Engine::Vector3 world) {
+    Engine::Transform& t = o.transform();
+    const Engine::Vector3 local = t.parent() ? t.parent()->InverseTransformPoint(world) : world;
+    if (Engine::RectTransform* rt = o.rectTransform()) {
+        const Engine::Vector2 at = Engine::UI::RectLayout::PivotPosition(*rt);
+        rt->anchoredPosition += Engine::Vector2{local.x - at.x, local.y - at.y};
+    }
+    t.SetLocalPosition(local);
 }
 
 }  // namespace
@@ -164,7 +177,7 @@ Engine::Routine DoubleCoinBoard::Fly(Engine::Ref<Engine::SceneObject> coin, Engi
         float t = static_cast<float>((Engine::Time::timeAsDouble() - startTime) / kFlightDivisor);
         const bool landed = t >= kFlightEnd;
         if (landed) t = kFlightEnd;
-        o->transform().SetPosition({x.Evaluate(t), y.Evaluate(t), 0});
+        PlaceAt(*o, {x.Evaluate(t), y.Evaluate(t), 0});
         if (landed) {
             Engine::Destroy(o);
             co_return;
