@@ -8,14 +8,17 @@
 #include "engine/ui/text.h"
 #include "framework/resources/atlas.h"
 #include "framework/resources/u_resources.h"
+#include "game/game_seams.h"
 #include "screens/boards/boards_link.h"
 #include "screens/common/common_tip.h"
+#include "screens/dialogs/game_pass_dialog.h"
 
 namespace Screens {
 
 void LinkScreens() {
     using GameClient::Seams;
     Seams::ShowTip = [](const std::string& text) { CommonTip::Show(text); };
+    Game::GameSeams::ShowGamePassDialog = [] { GamePassDialog::Show(); };
     Seams::LoadSprite = [](const std::string& atlasPath,
                            const std::string& spriteName) -> std::shared_ptr<const Engine::Asset> {
         auto atlas = ZPlugin::Update::UResources::Load<ZPlugin::Update::Atlas>(atlasPath);

@@ -34,6 +34,15 @@ public:
     /// The boot background, shown while the first level loads (set in the scene).
     Engine::Ref<Engine::SceneObject> BG;
 
+    /// Developer start (`parking --level N`): when positive, the boot stores it as the current
+    /// level before loading one (coins and keys stay), once; 0 plays the stored level.
+    static inline int developerLevel = 0;
+
+    /// The level-load routine: loads `sceneName` (a level that cannot be loaded logs an error and
+    /// "Level_1" loads instead), plays the arrival effect, waits 1.5 s of game time, then hides
+    /// the background and covers the stack with the HUD.
+    Engine::Routine LoadScene(std::string sceneName);
+
     // --- IUpdateListener -----------------------------------------------------------------
     void OnPassUpdate() override;
     void OnFindMainUpdate(const std::string& info) override;
@@ -48,8 +57,14 @@ public:
     void OnError(const std::string& error) override;
 
 protected:
+    void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
+    void OnClientReady();
+    /// Starts an update check when the last one that passed is older than `kUpdateInterval`.
+    void CheckUpdateIfNeed();
     void RestartIfUpdate();
 };

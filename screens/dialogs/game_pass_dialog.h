@@ -5,12 +5,16 @@
 // close is where passes are counted for the gift box and the interstitial. Main thread only.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "ui/stack/ui_behaviour.h"
 
 namespace Engine {
 class RectTransform;
-}
+class SceneLoadOperation;
+}  // namespace Engine
 namespace Engine::UI {
 class Image;
 class Text;
@@ -40,4 +44,10 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    /// Started when the main icon has slid in: loads the next level behind the dialog, closes
+    /// the dialog and opens at most one follow-up board.
+    Engine::Routine NextLevel();
+    static std::shared_ptr<Engine::SceneLoadOperation> LoadLevel(int level);
 };

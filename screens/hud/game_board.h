@@ -5,6 +5,7 @@
 // level. Main thread only.
 #pragma once
 
+#include "client/client_event.h"
 #include "engine/core/object.h"
 #include "ui/stack/ui_behaviour.h"
 
@@ -72,4 +73,6 @@ private:
     void OnPersonalBtnClick();
     void OnConnectSNSBtnClick();
     void ShowSoundIcons();
+    /// The two-argument form registered on the coin-and-key event.
+    void OnRefreshCoinKey(const GameClient::ClientEvent& e, const GameClient::EventArgs& args);
 };
