@@ -53,6 +53,10 @@ std::string Percent(float value) {
     return Engine::NumberCulture::Current().FormatGeneral(value, 7) + "%";
 }
 
+Engine::RectTransform* Rect(Engine::Component* c) {
+    return c != nullptr ? c->sceneObject().rectTransform() : nullptr;
+}
+
 void PlayEffectAt(Engine::RectTransform* anchor) {
     FX::EffectManager* effects = FX::EffectManager::Ins();
     if (effects == nullptr || anchor == nullptr) return;
@@ -118,15 +122,17 @@ void GamePassDialog::OnUIShow(const ZUI::UIArgs& args) {
     seq.AppendCallback([self = Engine::Ref<GamePassDialog>(this)] {
         if (GamePassDialog* d = self.Get()) PlayEffectAt(d->transEffPot2.Get());
     });
-    if (imgWinFlag) {
-        seq.Append(Engine::Tween::LocalMove(imgWinFlag->transform(), Engine::Axis::Y, 750.0f, 0.8f)
+    // The banner and the icon are rects centred in the dialog: their local positions are their
+    // anchored positions.
+    if (Engine::RectTransform* flag = Rect(imgWinFlag.Get())) {
+        seq.Append(Engine::UI::UITween::AnchorPos(*flag, {flag->anchoredPosition.x, 750.0f}, 0.8f)
                        .SetEase(Engine::Ease::OutBack));
     }
     auto startRoutine = [self = Engine::Ref<GamePassDialog>(this)] {
         if (GamePassDialog* d = self.Get()) d->StartRoutine(d->NextLevel());
     };
-    if (imgMainIcon) {
-        seq.Append(Engine::Tween::LocalMove(imgMainIcon->transform(), Engine::Axis::X, 0.0f, 0.8f)
+    if (Engine::RectTransform* icon = Rect(imgMainIcon.Get())) {
+        seq.Append(Engine::UI::UITween::AnchorPos(*icon, {0.0f, icon->anchoredPosition.y}, 0.8f)
                        .SetEase(Engine::Ease::OutBack)
                        .OnComplete(startRoutine));
     } else {

@@ -13,10 +13,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/reflect/reflect.h"
 #include "engine/scene/widget_binder.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_tween.h"
 #include "framework/localization/localized_util.h"
 #include "framework/prefs/user_prefs_aes.h"
 #include "game/game_manager.h"
@@ -190,9 +190,11 @@ void GameBoard::OnUndoBtnClick() {
 }
 
 void GameBoard::BtnOthers() {
+    // The panel is a rect centred in its mask: its local position is its anchored position.
     if (Engine::UI::Image* frame = imgFrame1.Get()) {
-        const Engine::Vector3 to(0.0f, isOthersOpen ? -500.0f : -50.0f, 0.0f);
-        Engine::Tween::LocalMove(frame->transform(), to, 0.5f);
+        if (Engine::RectTransform* rect = frame->sceneObject().rectTransform()) {
+            Engine::UI::UITween::AnchorPos(*rect, {0.0f, isOthersOpen ? -500.0f : -50.0f}, 0.5f);
+        }
     }
     isOthersOpen = !isOthersOpen;
 }
