@@ -76,6 +76,8 @@ protected:
         root->AddComponent<Engine::UI::GraphicRaycaster>();
         Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::UI::EventSystem>();
         menu = Layer("ModMenu", 0, *root)->AddComponent<ModMenu>();
+        // The stack without the boot it also runs: the test starts the client itself.
+        menu->SetEnabled(false);
         tips = Layer("ModTip", 1000, *root)->AddComponent<ModTip>();
 
         Engine::DesktopNativeSettings settings;
@@ -112,7 +114,7 @@ protected:
         client = GameClient::Client::Create();
         ASSERT_NE(client, nullptr);
         client->Init([&ready] { ready = true; });
-        ASSERT_TRUE(runner_->StepUntil([&ready] { return ready; }, 120));
+        ASSERT_TRUE(runner_->StepUntil([&ready] { return ready; }, 120)) << log->Text();
         log->Clear();
     }
 
