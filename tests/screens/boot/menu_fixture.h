@@ -70,6 +70,26 @@ struct MenuGame : Game::Testing::Harness {
         return runner.StepUntil([&] { return ActiveScene() == scene; }, maxFrames);
     }
     static std::string ActiveScene() { return Engine::SceneManager::GetActiveScene().name(); }
+    /// Live components of type T.
+    template <class T>
+    static int Count() {
+        return static_cast<int>(Engine::SceneObject::FindObjectsOfType<T>().size());
+    }
+    /// Every error line logged so far, one a line.
+    std::string ErrorsText() const {
+        std::string all;
+        for (const std::string& e : rec.errors)
+            all += e + "\n";
+        return all;
+    }
+    /// The error lines but the analytics client's: the desktop build sets no service address,
+    /// so its uploads wait, logged.
+    std::string UnexpectedErrors() const {
+        std::string all;
+        for (const std::string& e : rec.errors)
+            if (e != "[OrbitCenter] Report failed: No service address") all += e + "\n";
+        return all;
+    }
     static GameClient::GameModule* Game() {
         GameClient::Client* c = GameClient::Client::Ins();
         return c != nullptr ? c->Game : nullptr;
