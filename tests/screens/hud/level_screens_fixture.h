@@ -79,7 +79,6 @@ protected:
         Game::LinkClient();
         Screens::LinkAudio();
         Screens::LinkScreens();
-        Game::GameSeams::ShowGamePassDialog = [] { GamePassDialog::Show(); };
         Screens::ScreenSeams::Reset();
         GameBoard::isOthersOpen = false;
         GamePassDialog::tempCoin = 0;
