@@ -259,6 +259,45 @@ TEST(ScreenChecks, TogglesInputsAndGrids) {
         << t.problems[0];
 }
 
+// A screenshot shows the layout as a player sees it once it has opened: the language's texts,
+// code-filled labels with their first sample, the "shot" overrides, and nothing of the screen
+// code or of types the build lacks.
+TEST(ScreenShots, TheLayoutInOneLanguageWithoutItsCode) {
+    ScreenTool::Inputs in = FixtureInputs();
+    in.typeRegistered = [](const std::string& t) { return t.rfind("Game.", 0) != 0; };
+    in.shotLang = "en";
+    const std::string root = R"({"name": "R", "rect": {"anchor": "stretch"}, "children": [
+      {"name": "A", "rect": {"size": [400, 160]}, "button": {"style": "Green", "label": {"key": "K_OK"}}},
+      {"name": "txtNum", "rect": {"pos": [0, 300], "size": [400, 100]},
+       "label": {"style": "Body", "text": "0%", "sample": ["54%", "100%"]}},
+      {"name": "btnNotNow", "scale": 0, "rect": {"pos": [0, -300], "size": [400, 100]},
+       "image": {"sprite": "Panel"}, "components": [{"type": "Game.Later"}]},
+      {"name": "imgSlide", "rect": {"pos": [-1200, 0], "size": [100, 100]}, "bleed": true,
+       "image": {"sprite": "Panel"}, "shot": {"rect": {"pos": [0, -600], "size": [100, 100]}}}]})";
+    const ScreenTool::Expansion e = ScreenTool::Expand(
+        "templates/UI/X.json",
+        Source("UI/X", root,
+               R"("scripts": [{"type": "Game.Screen"}], "shot": {"btnNotNow": {"scale": 1}}, )"),
+        in);
+    ASSERT_TRUE(e.problems.empty()) << e.problems[0];
+    EXPECT_TRUE(e.waiting.empty());
+    for (const char* gone : {"Game.Screen", "Game.Later", "ZLocalization.TextHelper", "\"shot\""})
+        EXPECT_EQ(e.text.find(gone), std::string::npos) << gone;
+    for (const char* shown : {"\"OK\"", "\"54%\""})
+        EXPECT_NE(e.text.find(shown), std::string::npos) << shown;
+    const auto kids = (*(*ScreenTool::Json::JToken::Parse(e.text))["root"])["children"];
+    EXPECT_FALSE((*(*(*kids)[2])["rectTransform"]).AsObject()->ContainsKey("scale"));
+    EXPECT_EQ((*(*(*kids)[3])["rectTransform"])["anchoredPosition"]->ToString(), "[0,-600]");
+
+    // Without a language the same source ships as it stands: it waits for the types it names.
+    in.shotLang.clear();
+    EXPECT_EQ(
+        ScreenTool::Expand("templates/UI/X.json",
+                           Source("UI/X", root, R"("scripts": [{"type": "Game.Screen"}], )"), in)
+            .waiting,
+        "Game.Later");
+}
+
 TEST(ScreenChecks, OutputsDistinctIgnoringCase) {
     const fs::path dir = fs::temp_directory_path() / "screen_case_test";
     fs::remove_all(dir);

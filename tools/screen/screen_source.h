@@ -72,6 +72,10 @@ struct Inputs {
     std::function<bool(const std::string&)> typeRegistered = [](const std::string& t) {
         return Engine::TypeRegistry::Get().Find(t) != nullptr;
     };
+    /// Set for a screenshot: the layout in this language ("zh", "zht", "en"), without the
+    /// source's scripts and the types the build lacks, labels showing the language's text (or
+    /// their first sample), and the `shot` overrides applied.
+    std::string shotLang;
 };
 
 /// The result of one source.
@@ -251,7 +255,8 @@ struct Reader {
     std::vector<std::string>& problems;
     std::vector<std::string> types;  // every type the source names, in order
     std::set<std::string> pieceStack;
-    std::set<std::string> pendingFields;  // "Type.field": bound events the build lacks yet
+    std::set<std::string> pendingFields;          // "Type.field": bound events the build lacks yet
+    std::map<std::string, JTokenPtr> shotByName;  // the source's "shot": node name -> overrides
 
     void Problem(const std::string& where, const std::string& what) {
         problems.push_back((where.empty() ? std::string("(root)") : where) + ": " + what);
@@ -459,6 +464,18 @@ struct Reader {
                 Problem(where, "\"sample\" must be text or a list of texts");
             }
         }
+        if (!in.shotLang.empty()) {
+            // The picture shows what a player sees: the language's text, or what code writes
+            // first.
+            if (keyed && in.texts.count((*lbl)["key"]->OptString())) {
+                const auto& by = in.texts.at((*lbl)["key"]->OptString()).byLang;
+                text = by.count(in.shotLang) ? by.at(in.shotLang) : text;
+            } else if (!keyed && !node.texts.empty() && node.texts.front().first == "sample") {
+                text = node.texts.front().second;
+            }
+            for (std::size_t p; (p = text.find("$$$")) != std::string::npos;)
+                text.replace(p, 3, "\n");
+        }
         f->Set("text", Str(text));
         const int size =
             static_cast<int>(Has(merged, "size") ? (*merged)["size"]->OptDouble(40) : 40);
@@ -484,7 +501,7 @@ struct Reader {
             node.components->AsArray()->Add(Component(type, ef));
             NameType(type);
         }
-        if (keyed) {
+        if (keyed && in.shotLang.empty()) {
             JTokenPtr h = Obj();
             h->Set("Key", Str((*lbl)["key"]->OptString()));
             node.components->AsArray()->Add(Component("ZLocalization.TextHelper", h));
@@ -525,6 +542,17 @@ struct Reader {
             Node n = Read(Merge(it->second, src), parentPath, isRoot);
             pieceStack.erase(piece);
             return n;
+        }
+        if (!in.shotLang.empty()) {
+            JTokenPtr over = Has(src, "shot") ? (*src)["shot"] : JTokenPtr();
+            const auto byName =
+                shotByName.find(Has(src, "name") ? (*src)["name"]->OptString() : "");
+            if (byName != shotByName.end())
+                over = over ? Merge(over, byName->second) : byName->second;
+            if (IsObj(over)) {
+                src = Merge(src, over);
+                src->AsObject()->Remove("shot");
+            }
         }
         node.name = Has(src, "name") ? (*src)["name"]->OptString() : "";
         node.path = isRoot ? "" : provisional;
@@ -906,6 +934,24 @@ void Boxes(const Node& n, const Box& parent, double sx, double sy, const F& f) {
     }
 }
 
+/// For a screenshot: drops the components of types the build lacks, and bound events whose field
+/// it lacks, so the layout loads on its own.
+inline void LeaveOut(Node& n, const std::set<std::string>& pendingFields,
+                     const std::function<bool(const std::string&)>& registered) {
+    JTokenPtr kept = Parse("[]");
+    for (const JTokenPtr& c : *n.components->AsArray()) {
+        const std::string type = (*c)["type"]->AsString();
+        if (!registered(type)) continue;
+        JTokenPtr copy = c->Copy();
+        for (const std::string& f : KeysOf((*copy)["fields"]))
+            if (pendingFields.count(type + "." + f)) (*copy)["fields"]->AsObject()->Remove(f);
+        kept->AsArray()->Add(copy);
+    }
+    n.components = kept;
+    for (Node& c : n.children)
+        LeaveOut(c, pendingFields, registered);
+}
+
 /// Writes the grid cells' places on the reference canvas into their rects (the layout moves them
 /// again on every rebuild; this is where they start).
 inline void PlaceGrids(Node& n, const Box& parent) {
@@ -998,7 +1044,12 @@ inline Expansion Expand(const std::string& name, std::string_view text, const In
     }
     std::vector<std::string> problems;
     detail::Reader r{in, problems, {}, {}};
-    r.Keys(doc, "", "", {"path", "scripts", "widgets", "root"});
+    r.Keys(doc, "", "", {"path", "scripts", "widgets", "root", "shot"});
+    const JTokenPtr shot = (*doc)["shot"];
+    if (detail::Has(doc, "shot") && !detail::IsObj(shot))
+        r.Problem("", "\"shot\" must be an object of node names");
+    for (const std::string& k : detail::KeysOf(shot))
+        r.shotByName[k] = (*shot)[k];
     const bool scene = name.rfind("scenes/", 0) == 0;
     const std::string path = detail::Has(doc, "path") ? (*doc)["path"]->OptString() : "";
     const std::string expected =
@@ -1026,6 +1077,7 @@ inline Expansion Expand(const std::string& name, std::string_view text, const In
                 const std::size_t dot = t.rfind('.');
                 out.scriptClass = dot == std::string::npos ? t : t.substr(dot + 1);
             }
+            if (!in.shotLang.empty()) continue;  // screen code draws nothing
             r.NameType(t);
             root.components->AsArray()->Add(c->Copy());
             root.types.push_back(t);
@@ -1116,7 +1168,9 @@ inline Expansion Expand(const std::string& name, std::string_view text, const In
     for (const std::string& p : problems)
         problem(p);
     if (!out.problems.empty()) return out;
+    if (!in.shotLang.empty()) detail::LeaveOut(root, r.pendingFields, in.typeRegistered);
     for (const std::string& t : r.types) {
+        if (!in.shotLang.empty()) break;
         if (r.pendingFields.count(t) || !in.typeRegistered(t)) {
             out.waiting = t;
             return out;
@@ -1312,11 +1366,14 @@ inline void ReadAtlas(const std::filesystem::path& atlas, Inputs& in) {
 }
 
 /// Reads everything under `src` (ui-src/) against the assets under `assets` and expands it.
+/// With `shotLang`, every source is expanded for a screenshot in that language (see Inputs).
 inline Generated GenerateAll(const std::filesystem::path& src, const std::filesystem::path& assets,
-                             std::shared_ptr<const Engine::UI::Font> font) {
+                             std::shared_ptr<const Engine::UI::Font> font,
+                             const std::string& shotLang = "") {
     namespace fs = std::filesystem;
     Generated g;
     Inputs in;
+    in.shotLang = shotLang;
     in.font = std::move(font);
     ReadAtlas(assets / "Resources" / "UI.atlas", in);
     const fs::path resources = assets / "Resources";
