@@ -164,14 +164,7 @@ protected:
         if (items.empty() || !items[0].Instance) return nullptr;
         return items[0].Instance->GetComponent<T>();
     }
-    /// Error lines, leaving out the cells' template while it waits for bound clicks.
-    std::size_t Errors() const {
-        std::size_t n = 0;
-        for (const Engine::LogEntry& e : log->Entries())
-            n += e.level == Engine::LogLevel::Error &&
-                 e.text.find("no cell template") == std::string::npos;
-        return n;
-    }
+    std::size_t Errors() const { return log->Count(Engine::LogLevel::Error); }
 
 private:
     static Engine::SceneObject* Layer(const std::string& name, int order,

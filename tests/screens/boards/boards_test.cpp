@@ -527,3 +527,173 @@ TEST_F(Races, WithTheBannerUpNoBoardButtonLiesInTheBottomStrip) {
 
 }  // namespace
 }  // namespace BoardTests
+
+namespace BoardTests {
+namespace {
+
+// --- shop ---------------------------------------------------------------------------------
+
+class Shop : public BoardFixture {
+protected:
+    PersonalBoard* Open() {
+        PersonalBoard::Show();
+        Step(1);
+        Seconds(0.5);  // the pop-in done, the grids laid out
+        return PersonalBoard::Ins();
+    }
+    Engine::UI::Button* TabButton(PersonalBoard& shop, RewardType type) {
+        return (type == RewardType::Car    ? shop.btnMidBtn1
+                : type == RewardType::Park ? shop.btnMidBtn2
+                                           : shop.btnMidBtn3)
+            .Get();
+    }
+    GameClient::PersonalItem* Cell(PersonalBoard& shop, RewardType type, int index) {
+        for (const auto& c : shop.newList)
+            if (c && c->type == type && c->index == index) return c.Get();
+        return nullptr;
+    }
+    static int Unlocked(PersonalBoard& shop, RewardType type) {
+        int n = 0;
+        for (const auto& c : shop.newList)
+            n += c && c->type == type && c->isUnlock();
+        return n;
+    }
+    static std::string Tip() {
+        CommonTip* tip = CommonTip::Ins();
+        return tip && tip->sceneObject().activeInHierarchy() ? tip->Content->text() : "";
+    }
+    Engine::SceneObject* Model(PersonalBoard& shop) {
+        Engine::Transform* body = shop.transbody.Get();
+        return body && body->childCount() > 0 ? &body->GetChild(0).sceneObject() : nullptr;
+    }
+};
+
+TEST_F(Shop, ThePriceLabelIsTheChargeOnEveryTabAndEachPurchaseRaisesIt) {
+    PersonalBoard* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->newList.size(), rewards().RewardList.size());
+    for (RewardType type : {RewardType::Car, RewardType::Park, RewardType::Skin}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Tap(TabButton(*shop, type));
+        EXPECT_EQ(shop->nowType, type);
+        EXPECT_FALSE(TabButton(*shop, type)->interactable());
+        const int price = RewardsModule::getRewardCost(type);
+        EXPECT_EQ(shop->txtGetTxtNum->text(), std::to_string(price));
+        game().SetCoin(price);  // through the coin event
+        EXPECT_EQ(shop->txtCoinCount->text(), std::to_string(price));
+        EXPECT_EQ(shop->txtGetTxtNum->text(), std::to_string(price));
+        const int unlocked = Unlocked(*shop, type);
+        Tap(shop->btnGetReward.Get());
+        EXPECT_EQ(game().Coin(), 0);
+        EXPECT_EQ(Unlocked(*shop, type), unlocked + 1);
+        const int next = RewardsModule::getRewardCost(type);
+        EXPECT_GT(next, price);
+        EXPECT_EQ(shop->txtGetTxtNum->text(), std::to_string(next));
+
+        // Too few coins: the tip, nothing charged, nothing unlocked.
+        game().SetCoin(next - 1);
+        Tap(shop->btnGetReward.Get());
+        EXPECT_EQ(game().Coin(), next - 1);
+        EXPECT_EQ(Unlocked(*shop, type), unlocked + 1);
+        EXPECT_EQ(Tip(), "Not enough coins");
+    }
+    EXPECT_EQ(Errors(), 0u) << log->Text();
+}
+
+TEST_F(Shop, ParksOwnedThroughTheNewParkBoardLeaveTheTabSoldOut) {
+    OwnAllBut(rewards(), RewardType::Park, {6});
+    NewParkBoard::Show();
+    Step(1);
+    Tap(Top<NewParkBoard>()->btnGetReward.Get());
+    Seconds(1);
+    ASSERT_EQ(Groups(), 0);
+    PersonalBoard* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    Tap(shop->btnMidBtn2.Get());
+    EXPECT_EQ(shop->txtGetTxtNum->text(), "All unlocked");
+    EXPECT_FALSE(shop->btnGetReward->interactable());
+    // Pressed in code all the same: nothing is charged.
+    game().SetCoin(5000);
+    shop->OnBuyBtnClick();
+    EXPECT_EQ(game().Coin(), 5000);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "nothing left to buy"));
+}
+
+TEST_F(Shop, TheTabsAndThePreviewFollowTheChoice) {
+    RewardsModule::SetOwned("car9", true);
+    RewardsModule::SetNowParkIndex(1);
+    PersonalBoard* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    Engine::SceneObject* car1 = Model(*shop);
+    ASSERT_NE(car1, nullptr);
+    EXPECT_EQ(shop->transbody->childCount(), 1);
+
+    Tap(shop->btnMidBtn2.Get());
+    EXPECT_TRUE(Shown(shop->transPark.Get()));
+    EXPECT_FALSE(Shown(shop->transCar.Get()));
+    EXPECT_TRUE(Shown(shop->imgNowItemIcon.Get()));
+    EXPECT_FALSE(Shown(shop->rImgNowItem.Get()));
+    EXPECT_EQ(shop->imgNowItemIcon->sprite()->Name(), rewards().RewardList[12].path);
+    EXPECT_TRUE(shop->btnMidBtn1->interactable());
+    EXPECT_FALSE(shop->btnMidBtn2->interactable());
+
+    Tap(shop->btnMidBtn1.Get());
+    EXPECT_TRUE(Shown(shop->rImgNowItem.Get()));
+    EXPECT_EQ(Model(*shop), car1);  // the car tab keeps its model
+
+    // Car 9's cell: the preview shows car 9, one model only; two refreshes in a frame keep one.
+    Tap(Cell(*shop, RewardType::Car, 9));
+    EXPECT_EQ(RewardsModule::nowCarIndex(), 9);
+    EXPECT_EQ(shop->transbody->childCount(), 1);
+    EXPECT_NE(Model(*shop), car1);
+    shop->RefreshImg();
+    shop->RefreshImg();
+    EXPECT_EQ(shop->transbody->childCount(), 1);
+    Step(1);
+    EXPECT_EQ(shop->transbody->childCount(), 1);
+
+    // A choice without a catalogue entry, or with a model that cannot load, keeps the preview.
+    Engine::SceneObject* car9 = Model(*shop);
+    RewardsModule::SetNowCarIndex(40);
+    shop->RefreshImg();
+    EXPECT_EQ(Model(*shop), car9);
+    shop->list.emplace_back(41, RewardType::Car, "Car1", "car41");
+    RewardsModule::SetNowCarIndex(41);
+    shop->RefreshImg();
+    EXPECT_EQ(Model(*shop), car9);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "Prefabs/Cars/Car41B"));
+}
+
+TEST_F(Shop, AnEntryOfAnotherKindGetsNoCell) {
+    rewards().RewardList.emplace_back(1, RewardType::Line, "Line1", "line1");
+    PersonalBoard* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->newList.size(), rewards().RewardList.size() - 1);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "商品类型错误"));
+    const int coins = game().Coin();
+    Tap(shop->btnClose.Get());
+    EXPECT_EQ(Groups(), 0);
+    EXPECT_EQ(PersonalBoard::Ins(), nullptr);
+    EXPECT_EQ(game().Coin(), coins);
+}
+
+TEST_F(Shop, TheBannerComesAfterSixTenthsAndGoesWithTheShop) {
+    PersonalBoard::Show();
+    Step(1);
+    Seconds(0.5);
+    EXPECT_TRUE(banner.empty());
+    Seconds(0.2);
+    EXPECT_EQ(banner, std::vector<std::string>{"show"});
+    Tap(PersonalBoard::Ins()->btnClose.Get());
+    EXPECT_EQ(banner.back(), "hide");
+
+    banner.clear();
+    PersonalBoard::Show();
+    Step(1);
+    Tap(PersonalBoard::Ins()->btnClose.Get());
+    Seconds(1);
+    EXPECT_EQ(banner, std::vector<std::string>{"hide"});
+}
+
+}  // namespace
+}  // namespace BoardTests
