@@ -17,8 +17,10 @@
 #include "client/game_module.h"
 #include "client/rewards_module.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/native/desktop_native_side.h"
@@ -31,6 +33,8 @@
 #include "framework/localization/localization.h"
 #include "framework/localization/localized_dict.h"
 #include "framework/resources/res_manager.h"
+#include "game/client_link.h"
+#include "game/fx/effect_manager.h"
 #include "screens/boot/mod_menu.h"
 #include "screens/boot/mod_tip.h"
 #include "screens/screens_link.h"
@@ -74,7 +78,11 @@ protected:
         root->AddComponent<Engine::UI::Canvas>();
         root->AddComponent<Engine::UI::CanvasScaler>();
         root->AddComponent<Engine::UI::GraphicRaycaster>();
-        Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::UI::EventSystem>();
+        Engine::SceneObject::Create("EventSystem", root->transform())
+            ->AddComponent<Engine::UI::EventSystem>();
+        Engine::SceneObject::Create("EffectManager", root->transform())
+            ->AddComponent<FX::EffectManager>();
+        Engine::DontDestroyOnLoad(*root);  // the UI outlives level loads, as the game's does
         menu = Layer("ModMenu", 0, *root)->AddComponent<ModMenu>();
         // The stack without the boot it also runs: the test starts the client itself.
         menu->SetEnabled(false);
@@ -91,6 +99,7 @@ protected:
         Services::LinkPlatformModules();
         for (Slot s : {Slot::Login, Slot::IAP, Slot::Notification, Slot::Analytcs})
             GameClient::Client::SetModuleFactory(s, {});
+        Game::LinkClient();
         Screens::LinkScreens();
         using GameClient::Seams;
         auto show = Seams::AdsShowBanner;
