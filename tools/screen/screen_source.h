@@ -825,6 +825,7 @@ struct Reader {
         if (style) {
             JTokenPtr img = Obj();
             img->Set("sprite", Has(style, "sprite") ? (*style)["sprite"]->Copy() : Str(""));
+            if (Has(style, "color")) img->Set("color", (*style)["color"]->Copy());
             img->Set("raycast", JTokenPtr(true));
             face->Set("image", img);
         }
@@ -934,8 +935,8 @@ void Boxes(const Node& n, const Box& parent, double sx, double sy, const F& f) {
     }
 }
 
-/// For a screenshot: drops the components of types the build lacks, and bound events whose field
-/// it lacks, so the layout loads on its own.
+/// For a screenshot: drops the components of types the build lacks, bound events whose field it
+/// lacks and calls bound to a class it lacks, so the layout loads on its own.
 inline void LeaveOut(Node& n, const std::set<std::string>& pendingFields,
                      const std::function<bool(const std::string&)>& registered) {
     JTokenPtr kept = Parse("[]");
@@ -943,8 +944,22 @@ inline void LeaveOut(Node& n, const std::set<std::string>& pendingFields,
         const std::string type = (*c)["type"]->AsString();
         if (!registered(type)) continue;
         JTokenPtr copy = c->Copy();
-        for (const std::string& f : KeysOf((*copy)["fields"]))
-            if (pendingFields.count(type + "." + f)) (*copy)["fields"]->AsObject()->Remove(f);
+        for (const std::string& f : KeysOf((*copy)["fields"])) {
+            if (pendingFields.count(type + "." + f)) {
+                (*copy)["fields"]->AsObject()->Remove(f);
+                continue;
+            }
+            // Calls bound to a class the build lacks go with it.
+            const JTokenPtr v = (*(*copy)["fields"])[f];
+            if (!v->IsArray()) continue;
+            JTokenPtr calls = Parse("[]");
+            for (int i = 0; i < v->Count(); ++i) {
+                const JTokenPtr b = (*v)[i];
+                if (!(Has(b, "method") && Has(b, "type") && !registered((*b)["type"]->OptString())))
+                    calls->AsArray()->Add(b);
+            }
+            (*copy)["fields"]->Set(f, calls);
+        }
         kept->AsArray()->Add(copy);
     }
     n.components = kept;
