@@ -18,7 +18,6 @@ namespace Screens {
 void LinkScreens() {
     using GameClient::Seams;
     Seams::ShowTip = [](const std::string& text) { CommonTip::Show(text); };
-    Game::GameSeams::ShowGamePassDialog = [] { GamePassDialog::Show(); };
     Seams::LoadSprite = [](const std::string& atlasPath,
                            const std::string& spriteName) -> std::shared_ptr<const Engine::Asset> {
         auto atlas = ZPlugin::Update::UResources::Load<ZPlugin::Update::Atlas>(atlasPath);

@@ -1,13 +1,13 @@
-// Joins the client layer and the level controller to the screens: the toast, the level-complete
-// dialog, and the UI operations the reward and shop cells use (the atlas's sprites, images,
-// texts, buttons). Called once at start-up, beside `LinkAudio`, before the client is made.
+// Joins the client layer to the screens: the toast, and the UI operations the reward and shop
+// cells use (the atlas's sprites, images, texts, buttons). Called once at start-up, beside
+// `LinkAudio`, before the client is made.
 #pragma once
 
 namespace Screens {
 
-/// Fills the screen seams: the level's win opens `GamePassDialog`, `ShowTip` is
-/// `CommonTip::Show`, and `LoadSprite`,
-/// `SetImageSprite`, `SetText`, `SetInteractable` with the UI toolkit's operations.
+/// Fills the client's screen seams: `ShowTip` with `CommonTip::Show`, and `LoadSprite`,
+/// `SetImageSprite`, `SetText`, `SetInteractable` with the UI toolkit's operations; and the level
+/// controller's `ShowGamePassDialog` with `GamePassDialog::Show`.
 void LinkScreens();
 
 }  // namespace Screens

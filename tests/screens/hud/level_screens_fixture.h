@@ -74,6 +74,8 @@ protected:
         canvas->AddComponent<Engine::UI::CanvasScaler>();
         canvas->AddComponent<Engine::UI::GraphicRaycaster>();
         menu = Layer(*canvas, "ModMenu", 0)->AddComponent<ModMenu>();
+        // The stack without its boot: this fixture starts the client itself.
+        menu->SetEnabled(false);
         tips = Layer(*canvas, "ModTip", 1000)->AddComponent<ModTip>();
 
         Game::LinkClient();
