@@ -29,6 +29,12 @@ namespace {
 using ZPlugin::Localization::LanguageEnum;
 using ZPlugin::Localization::LocalizedDict;
 
+/// The main stack without the boot that its start runs in the game.
+class StackOnlyMenu : public ModMenu {
+protected:
+    void Start() override { UIModOf::Start(); }
+};
+
 /// A main stack over the shipped resources, with the text tables of one language.
 struct MenuFrame : Engine::UI::UIFrame {
     Engine::AssetStore shipped{"assets/Resources"};
@@ -44,8 +50,9 @@ struct MenuFrame : Engine::UI::UIFrame {
         ZPlugin::Localization::Localization::Init(language);
         for (const char* table : {"QuillText", "ScriptText", "UIPrefabText"})
             LocalizedDict::Load(table);
-        menu =
-            MakeCanvas("ModMenu", 0, &canvas->transform())->sceneObject().AddComponent<ModMenu>();
+        menu = MakeCanvas("ModMenu", 0, &canvas->transform())
+                   ->sceneObject()
+                   .AddComponent<StackOnlyMenu>();
         Step();
     }
     ~MenuFrame() {
