@@ -1058,7 +1058,7 @@ inline Expansion Expand(const std::string& name, std::string_view text, const In
         return out;
     }
     std::vector<std::string> problems;
-    detail::Reader r{in, problems, {}, {}};
+    detail::Reader r{in, problems, {}, {}, {}, {}};
     r.Keys(doc, "", "", {"path", "scripts", "widgets", "root", "shot"});
     const JTokenPtr shot = (*doc)["shot"];
     if (detail::Has(doc, "shot") && !detail::IsObj(shot))
