@@ -301,6 +301,10 @@ TEST_F(BoardShots, TheBoardsLiveStatesInZhAndEn) {
         for (const auto& e : rewards().RewardList)
             GameClient::RewardsModule::SetOwned(e.name, e.index == 1);
         rewards().RefreshList();
+        GameClient::RewardsModule::SetBuyCarNum(0);
+        GameClient::RewardsModule::SetBuyParkNum(0);
+        GameClient::RewardsModule::SetBuySkinNum(0);
+        GameClient::RewardsModule::SetNowCarIndex(1);
     }
 }
 
