@@ -46,6 +46,7 @@
 #include "game/game_manager.h"
 #include "screens/boot/mod_menu.h"
 #include "screens/solution_recorder.h"
+#include "services/ads/desktop_ad_overlay.h"
 
 namespace {
 
@@ -181,6 +182,7 @@ int Run(const Options& options) {
         DesktopNativeSettings::Load(DataPaths::AssetsPath() / "Desktop" / "native_desktop.json"));
     native->SetQuitHandler([&app] { app.RequestQuit(); });
     native->SetOpenUrlHandler([](const std::string& url) { Device::OpenURL(url); });
+    GameClient::DesktopAdOverlay::Install(*native);
     NativeSide::Install(native);
     app.AddToSlot(FrameSlot::Poll, "NativeSide", [side = native] { side->Tick(); });
     app.AddToSlot(FrameSlot::SavePrefs, "Preferences", [] { Platform::SaveIfDirty(); });

@@ -3,6 +3,9 @@
 //   "getFunc", the call of the desktop stand-in, the answer handed to the proxy, queued and
 //   drained (the frames that run the callback are not counted); goal under 10 us, and no
 //   allocation growth over 1,000 calls.
+// - opening the rewarded-video ad from its template to its first rebuilt frame (it appears in the
+//   middle of play, so it costs one frame): the instance on its canvas, then the UI rebuild that
+//   lays it out and builds its meshes, with the game's font; goal under 3 ms.
 //
 //   build/default/bench/services_bench
 #include <benchmark/benchmark.h>
@@ -17,9 +20,14 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/native/desktop_native_side.h"
+#include "engine/platform/asset_store.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/preference_store.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_module.h"
 #include "framework/prefs/user_prefs_aes.h"
+#include "framework/resources/res_manager.h"
+#include "services/ads/desktop_ad_overlay.h"
 #include "services/native/native_module.h"
 #include "services/service_modules.h"
 
@@ -99,6 +107,35 @@ void BridgeOperationWithCallback(benchmark::State& state) {
     state.counters["answered"] = static_cast<double>(answered);
 }
 BENCHMARK(BridgeOperationWithCallback)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+void OpenRewardedVideoOverlay(benchmark::State& state) {
+    World world;
+    Engine::AssetStore store{std::string(PARKING_SOURCE_DIR) + "/assets/Resources"};
+    ZPlugin::Update::ResManager::UseBuiltInStore(&store);
+    Engine::UI::Install(world.runner.app());
+    if (!Engine::UI::InstallDefaultFonts()) {
+        state.SkipWithError("the game's font is missing");
+        return;
+    }
+    auto openAndClose = [&world](bool timed, benchmark::State* s) {
+        GameClient::DesktopAdVideo* video = GameClient::DesktopAdOverlay::OpenVideo(5, nullptr);
+        Engine::UI::UISystem::Rebuild();
+        if (timed) s->PauseTiming();
+        if (video != nullptr) video->Skip();
+        world.runner.Step();
+        if (timed) s->ResumeTiming();
+        return video != nullptr;
+    };
+    // The template's first load and the canvas are made once, as in the game.
+    if (!openAndClose(false, nullptr)) {
+        state.SkipWithError("the video's template is missing");
+        return;
+    }
+    for (auto _ : state)
+        openAndClose(true, &state);
+    ZPlugin::Update::ResManager::UseBuiltInStore(nullptr);
+}
+BENCHMARK(OpenRewardedVideoOverlay)->Unit(benchmark::kMillisecond);
 
 }  // namespace ServicesBench
 

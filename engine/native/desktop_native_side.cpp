@@ -254,15 +254,45 @@ NativeValue DesktopNativeSide::Operation(const std::string& method, const Native
     }
     if (method == "isVideoAdsReady") return settings_.videoAdsReady;
     if (method == "showVideoAds") {
-        Answer(Id(args, method, 1), "{}");
-        auto finish = Json::JObject::New();
-        finish->Set("Status", settings_.videoAdsStatus);
-        Answer(Id(args, method, 2), finish->ToString(), settings_.videoAdsDelayFrames);
+        const std::int32_t start = Id(args, method, 1);
+        const std::int32_t finish = Id(args, method, 2);
+        auto status = [](bool watched) {
+            auto answer = Json::JObject::New();
+            answer->Set("Status", watched);
+            return answer->ToString();
+        };
+        if (!videoAd_) {
+            Answer(start, "{}");
+            Answer(finish, status(settings_.videoAdsStatus), settings_.videoAdsDelayFrames);
+            return {};
+        }
+        if (!settings_.videoAdsReady) {
+            Answer(finish, status(false));
+            return {};
+        }
+        Answer(start, "{}");
+        videoAd_(settings_.videoAdsSeconds,
+                 [this, alive = std::weak_ptr<bool>(alive_), finish, status](bool watched) {
+                     if (alive.expired()) return;
+                     Answer(finish, status(watched && settings_.videoAdsStatus));
+                 });
         return {};
     }
     if (method == "showInterAds") {
+        const std::int32_t finish = Id(args, method, 2);
         Answer(Id(args, method, 1), "{}");
-        Answer(Id(args, method, 2), "{}");
+        if (!interAd_) {
+            Answer(finish, "{}");
+            return {};
+        }
+        interAd_(settings_.interAdsCloseSeconds,
+                 [this, alive = std::weak_ptr<bool>(alive_), finish] {
+                     if (!alive.expired()) Answer(finish, "{}");
+                 });
+        return {};
+    }
+    if (method == "showBannerAds" || method == "hideBannerAds") {
+        if (banner_) banner_(method == "showBannerAds");
         return {};
     }
     if (method == "order") {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,25 @@ public:
     void SetOpenUrlHandler(std::function<void(const std::string&)> handler) {
         openUrl_ = std::move(handler);
     }
+    /// Draws a rewarded video that runs `seconds` and calls `closed` once with whether it was
+    /// watched to the end.
+    using VideoAdHandler =
+        std::function<void(float seconds, std::function<void(bool watched)> closed)>;
+    /// Draws an interstitial whose close button appears after `closeSeconds`; calls `closed`
+    /// once.
+    using InterAdHandler = std::function<void(float closeSeconds, std::function<void()> closed)>;
+    /// Shows or hides the banner.
+    using BannerHandler = std::function<void(bool shown)>;
+    /// With a handler "showVideoAds" answers start {} when the video opens and the finish once it
+    /// closes ({"Status": watched to the end and `videoAdsStatus`}); a video that is not ready
+    /// opens nothing and answers {"Status": false}. Without one the finish answer comes after
+    /// `videoAdsDelayFrames`.
+    void SetVideoAdHandler(VideoAdHandler handler) { videoAd_ = std::move(handler); }
+    /// With a handler "showInterAds" answers start {} at the opening and finish {} at the close;
+    /// without one both at once.
+    void SetInterAdHandler(InterAdHandler handler) { interAd_ = std::move(handler); }
+    /// "showBannerAds" and "hideBannerAds" go to it; without one they do nothing.
+    void SetBannerHandler(BannerHandler handler) { banner_ = std::move(handler); }
     const std::vector<Notification>& Notifications() const { return notifications_; }
     /// The scheduled notifications not yet shown (a daily one stays, due a day later).
     const std::vector<Notification>& Pending() const { return pending_; }
@@ -125,6 +145,11 @@ private:
     std::vector<Notification> notifications_;
     std::function<void()> quit_;
     std::function<void(const std::string&)> openUrl_;
+    VideoAdHandler videoAd_;
+    InterAdHandler interAd_;
+    BannerHandler banner_;
+    /// Lives as long as the stand-in: an ad closing after it is gone answers nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int offlineOrders_ = 0;
     std::vector<Notification> pending_;
     DesktopNotifications popups_;

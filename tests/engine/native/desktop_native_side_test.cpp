@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/desktop_notifications.h"
 #include "tests/engine/native/recording_proxy.h"
+#include "tests/engine/platform/scoped_env.h"
 
 namespace Engine {
 namespace {
@@ -206,6 +207,72 @@ TEST(DesktopNativeSide, AnswersEachOperationAsConfigured) {
     }
 }
 
+// With the ad handlers installed (the app's overlays) the answers wait for the ads to close.
+TEST(DesktopNativeSide, DrawnAdsAnswerWhenTheyClose) {
+    struct Case {
+        const char* name;
+        bool ready, status, watched;
+        Lines open, closed;  // what the ticks after the call and after the close deliver
+    };
+    for (const Case& c : {
+             Case{"watched", true, true, true, {"cb 3 {}"}, {R"(cb 4 {"Status":true})"}},
+             Case{"skipped", true, true, false, {"cb 3 {}"}, {R"(cb 4 {"Status":false})"}},
+             Case{"network fails", true, false, true, {"cb 3 {}"}, {R"(cb 4 {"Status":false})"}},
+             Case{"not ready", false, true, true, {R"(cb 4 {"Status":false})"}, {}},
+         }) {
+        SCOPED_TRACE(c.name);
+        DesktopNativeSettings settings;
+        settings.videoAdsReady = c.ready;
+        settings.videoAdsStatus = c.status;
+        settings.videoAdsSeconds = 7;
+        Bridge b(std::move(settings));
+        std::vector<float> opened;
+        std::function<void(bool)> close;
+        b.side.SetVideoAdHandler([&](float seconds, std::function<void(bool)> closed) {
+            opened.push_back(seconds);
+            close = std::move(closed);
+        });
+        b.Op("showVideoAds", {std::string("main"), 3, 4});
+        EXPECT_EQ(b.Tick(), c.open);
+        EXPECT_EQ(opened, c.ready ? std::vector<float>{7} : std::vector<float>{});
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(b.Tick().empty()) << "no answer before the video closes";
+        if (!close) continue;
+        close(c.watched);
+        EXPECT_EQ(b.Tick(), c.closed);
+    }
+
+    Bridge b;
+    std::function<void()> closeInter;
+    float closeSeconds = -1;
+    b.side.SetInterAdHandler([&](float seconds, std::function<void()> closed) {
+        closeSeconds = seconds;
+        closeInter = std::move(closed);
+    });
+    std::vector<bool> banner;
+    b.side.SetBannerHandler([&](bool shown) { banner.push_back(shown); });
+    b.Op("showInterAds", {std::string("main"), 5, 6});
+    EXPECT_EQ(closeSeconds, 3);
+    EXPECT_EQ(b.Tick(), (Lines{"cb 5 {}"}));
+    EXPECT_TRUE(b.Tick().empty());
+    closeInter();
+    EXPECT_EQ(b.Tick(), (Lines{"cb 6 {}"}));
+    b.Op("showBannerAds", {std::string("main")});
+    b.Op("hideBannerAds", {});
+    EXPECT_EQ(banner, (std::vector<bool>{true, false}));
+
+    // An ad that closes after the stand-in is gone answers nothing and breaks nothing.
+    std::function<void(bool)> late;
+    {
+        Bridge gone;
+        gone.side.SetVideoAdHandler(
+            [&](float, std::function<void(bool)> closed) { late = std::move(closed); });
+        gone.Op("showVideoAds", {std::string("main"), 3, 4});
+    }
+    ASSERT_TRUE(late);
+    late(true);
+}
+
 TEST(DesktopNativeSide, InjectedEventsArriveInOrderOnTheNextFrame) {
     Bridge b;
     b.side.InjectEvent("Config.Update", R"({"InterShow":2})");
@@ -321,27 +388,7 @@ TEST(DesktopNativeSide, SettingsFile) {
 namespace Engine {
 namespace {
 
-// Sets an environment variable for one scope (null unsets it), then puts it back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using Testing::ScopedEnv;
 
 constexpr std::int64_t kNow = 1'800'000'000'000;
 constexpr std::int64_t kHour = 3'600'000;
