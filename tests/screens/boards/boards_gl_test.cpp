@@ -238,7 +238,7 @@ protected:
         Seconds(1);
         Shot("doublecoin");
         Tap(Top<DoubleCoinBoard>()->btnGetReward.Get());
-        Step(VideoFrames() + 24);
+        Step(VideoFrames() + 44);
         Shot("doublecoin-flying");
         CloseAll();
     }
