@@ -86,6 +86,32 @@ TEST(Boot, LoadsTheTablesAndEmptiesThemWithTheStack) {
     EXPECT_TRUE(dict.empty());
 }
 
+TEST(Boot, LoadsTheTablesInQuillScriptUIPrefabOrder) {
+    // A key in two tables keeps the text of the one loaded later.
+    const struct {
+        const char* first;
+        const char* second;
+    } pairs[] = {{"QuillText", "ScriptText"}, {"ScriptText", "UIPrefabText"}};
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.second);
+        MenuGame g;
+        Engine::FileSystem::CreateDirectories(ZPlugin::Update::ResManager::FullDownloadDir());
+        for (const char* table : {p.first, p.second}) {
+            const std::string path = std::string("zh/") + table;
+            auto shipped = ZPlugin::Update::UResources::Load<Engine::TextAsset>(path);
+            ASSERT_TRUE(shipped);
+            auto text = ZPlugin::Data::Json::JObject::Parse(shipped->Text());
+            text->Set("ORDER_PROBE", std::string(table));
+            Engine::FileSystem::WriteAllText(
+                ZPlugin::Update::ResManager::FullDownloadDir() / (std::string("zh_!_") + table),
+                ZPlugin::Update::PatchWriter::Build(path, "txt", text->ToString()));
+        }
+        ZPlugin::Update::ResManager::Ins().ReadDownloadDir();
+        ASSERT_NE(g.Open(), nullptr);
+        EXPECT_EQ(ZPlugin::Localization::LocalizedDict::Ins().Dict["ORDER_PROBE"], p.second);
+    }
+}
+
 TEST(Boot, LoadsTheStoredLevelThenShowsTheHudAfterOneAndAHalfSeconds) {
     MenuGame g;
     UserPrefsAES::SetInt("Level", 7);
