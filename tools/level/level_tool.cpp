@@ -2,6 +2,7 @@
 //
 //   level_tool [--check] [--out <folder>] [--resources <folder>] <levels/N.json>...
 //   level_tool --report [--plot <file.png>] [--resources <folder>] <levels/N.json>...
+//   level_tool --explain [--resources <folder>] <levels/N.json>...
 //   level_tool --propose <recipe> [--count K] [--seed S] [--resources <folder>] --out <folder>
 //
 // --report plays each source through the game (the solver) and prints a line for it: its cars,
@@ -11,6 +12,10 @@
 // roads that also win); the exit status is 1 when a level has one of the first two. With --plot
 // it also draws the difficulty scores and car counts of the reported levels over levels 1-200
 // into a PNG (docs/levels.png).
+//
+// --explain plays each source's solution in its authored order and prints what every run did
+// (the cars that crashed, whether it won or settled, the closest two cars came, whether the game
+// kept the road as drawn): what an author reads when a level does not win.
 //
 // --propose writes up to K candidate sources for a recipe ("cars=3,fork=1,blocks=2,coins=3,
 // width=10") into the folder as candidate-<k>.json: each passes the checks, its solution is the
@@ -24,6 +29,7 @@
 // problems is never expanded, and an expansion with problems (a prop without its effect mount
 // point) never written.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -55,6 +61,7 @@ int Usage() {
                  "<levels/N.json>...\n"
                  "       level_tool --report [--plot <file.png>] [--resources <folder>] "
                  "<levels/N.json>...\n"
+                 "       level_tool --explain [--resources <folder>] <levels/N.json>...\n"
                  "       level_tool --propose <recipe> [--count K] [--seed S] "
                  "[--resources <folder>] --out <folder>\n";
     return 2;
@@ -105,6 +112,35 @@ bool ReportLevel(LevelTool::Solver& solver, const std::string& name,
     return bad;
 }
 
+/// The authored order's runs, one line each.
+void ExplainLevel(LevelTool::Solver& solver, const std::string& name,
+                  const LevelTool::LevelSource& level) {
+    const LevelTool::Solver::Play play = solver.Run(level, level.solution);
+    std::cout << name << ": " << (play.won ? "won" : "not won")
+              << (play.error.empty() ? "" : " (" + play.error + ")") << "\n";
+    for (const LevelTool::RoadRun& run : play.runs) {
+        std::string crashed;
+        for (const std::string& c : run.crashed)
+            crashed += (crashed.empty() ? "" : ", ") + c;
+        // The first drawn point the game did not keep where it was drawn.
+        std::size_t lost = run.drawn.size();
+        for (std::size_t k = 0; k < run.drawn.size() && lost == run.drawn.size(); ++k)
+            if (k >= run.kept.size() ||
+                std::hypot(run.drawn[k].x - run.kept[k].x, run.drawn[k].z - run.kept[k].z) >= 0.05)
+                lost = k;
+        std::cout << "  " << run.car << ": " << (run.won ? "won" : "no win")
+                  << (crashed.empty() ? "" : ", crashed " + crashed)
+                  << (run.settled ? "" : ", did not settle (" + run.states + ")") << ", closest "
+                  << Fixed(run.closest, 2) << " (" << run.closestPair << ")"
+                  << (run.kept.size() == run.drawn.size() && lost == run.drawn.size()
+                          ? ""
+                          : ", road kept " + std::to_string(run.kept.size()) + " of " +
+                                std::to_string(run.drawn.size()) + " points, not as drawn from [" +
+                                Fixed(run.drawn[lost].x) + ", " + Fixed(run.drawn[lost].z) + "]")
+                  << "\n";
+    }
+}
+
 }  // namespace
 
 /// Writes up to `count` winning candidates for the recipe into `out`.
@@ -142,7 +178,7 @@ int Propose(const std::string& recipeText, int count, unsigned seed,
 }
 
 int main(int argc, char** argv) {
-    bool check = false, report = false, outGiven = false;
+    bool check = false, report = false, explain = false, outGiven = false;
     std::string recipe;
     int count = 5;
     unsigned seed = 1;
@@ -156,6 +192,8 @@ int main(int argc, char** argv) {
             check = true;
         } else if (a == "--report") {
             report = true;
+        } else if (a == "--explain") {
+            explain = true;
         } else if (a == "--propose" || a == "--count" || a == "--seed") {
             if (++i >= argc) return Usage();
             try {
@@ -185,12 +223,13 @@ int main(int argc, char** argv) {
         if (!outGiven || !sources.empty() || count < 1) return Usage();
         return Propose(recipe, count, seed, resources, out);
     }
-    if (sources.empty() || (!plot.empty() && !report)) return Usage();
+    if (sources.empty() || (!plot.empty() && !report) || (explain && (report || check)))
+        return Usage();
     std::vector<LevelTool::PlotPoint> points;
 
     const LevelTool::ExpandOptions options = LevelTool::ShippedOptions(resources);
     std::unique_ptr<LevelTool::Solver> solver;
-    if (report) solver = std::make_unique<LevelTool::Solver>(resources);
+    if (report || explain) solver = std::make_unique<LevelTool::Solver>(resources);
     int failed = 0;
     for (const auto& src : sources) {
         std::string text;
@@ -226,6 +265,10 @@ int main(int argc, char** argv) {
             std::cerr << src.string() << ": " << p << "\n";
         if (!sceneProblems.empty()) {
             ++failed;
+            continue;
+        }
+        if (explain) {
+            ExplainLevel(*solver, src.string(), level);
             continue;
         }
         if (report) {
