@@ -138,6 +138,9 @@ void ExplainLevel(LevelTool::Solver& solver, const std::string& name,
                                 std::to_string(run.drawn.size()) + " points, not as drawn from [" +
                                 Fixed(run.drawn[lost].x) + ", " + Fixed(run.drawn[lost].z) + "]")
                   << "\n";
+        for (const auto& [block, at] : run.moved)
+            std::cout << "    " << block << " pushed to [" << Fixed(at.x) << ", " << Fixed(at.z)
+                      << "]\n";
     }
 }
 
