@@ -3,6 +3,7 @@
 //   level_tool [--check] [--out <folder>] [--resources <folder>] <levels/N.json>...
 //   level_tool --report [--plot <file.png>] [--resources <folder>] <levels/N.json>...
 //   level_tool --explain [--resources <folder>] <levels/N.json>...
+//   level_tool --sheet <file.png> <shots>...
 //   level_tool --propose <recipe> [--count K] [--seed S] [--resources <folder>] --out <folder>
 //
 // --report plays each source through the game (the solver) and prints a line for it: its cars,
@@ -17,6 +18,9 @@
 // (the cars that crashed, whether it won or settled, the closest two cars came, whether the game
 // kept the road as drawn): what an author reads when a level does not win.
 //
+// --sheet shrinks screenshots of boards into one numbered contact sheet, ten to a row, in the
+// order given; each shot's level number is the last number in its file name ("level-81.png").
+//
 // --propose writes up to K candidate sources for a recipe ("cars=3,fork=1,blocks=2,coins=3,
 // width=10") into the folder as candidate-<k>.json: each passes the checks, its solution is the
 // first draw order that wins, and its report line follows. Candidates are proposals: a person
@@ -29,6 +33,7 @@
 // problems is never expanded, and an expansion with problems (a prop without its effect mount
 // point) never written.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +67,7 @@ int Usage() {
                  "       level_tool --report [--plot <file.png>] [--resources <folder>] "
                  "<levels/N.json>...\n"
                  "       level_tool --explain [--resources <folder>] <levels/N.json>...\n"
+                 "       level_tool --sheet <file.png> <shots>...\n"
                  "       level_tool --propose <recipe> [--count K] [--seed S] "
                  "[--resources <folder>] --out <folder>\n";
     return 2;
@@ -144,6 +150,47 @@ void ExplainLevel(LevelTool::Solver& solver, const std::string& name,
     }
 }
 
+/// The last run of digits in a file name's stem, or 0.
+int LevelNumberOf(const std::filesystem::path& file) {
+    const std::string stem = file.stem().string();
+    std::size_t end = stem.find_last_of("0123456789");
+    if (end == std::string::npos) return 0;
+    std::size_t begin = end;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(stem[begin - 1])))
+        --begin;
+    return std::stoi(stem.substr(begin, end - begin + 1));
+}
+
+int Sheet(const std::filesystem::path& out, const std::vector<std::filesystem::path>& shots) {
+    std::vector<LevelTool::SheetCell> cells;
+    int failed = 0;
+    for (const auto& file : shots) {
+        LevelTool::SheetCell cell;
+        cell.level = LevelNumberOf(file);
+        std::string bytes;
+        if (!ReadFile(file, bytes)) {
+            std::cerr << file.string() << ": cannot be read\n";
+            ++failed;
+        } else {
+            try {
+                cell.shot = Engine::Texture2D::Decode(bytes);
+            } catch (const Engine::TextureDecodeError& e) {
+                std::cerr << file.string() << ": " << e.what() << "\n";
+                ++failed;
+            }
+        }
+        cells.push_back(std::move(cell));
+    }
+    std::ofstream f(out, std::ios::binary | std::ios::trunc);
+    f << LevelTool::SheetPng(cells);
+    if (!f.flush()) {
+        std::cerr << out.string() << ": cannot be written\n";
+        return 1;
+    }
+    std::cout << out.string() << ": " << cells.size() << " boards\n";
+    return failed ? 1 : 0;
+}
+
 }  // namespace
 
 /// Writes up to `count` winning candidates for the recipe into `out`.
@@ -187,7 +234,7 @@ int main(int argc, char** argv) {
     unsigned seed = 1;
     std::filesystem::path out = "assets/Scenes";
     std::filesystem::path resources = "assets/Resources";
-    std::filesystem::path plot;
+    std::filesystem::path plot, sheet;
     std::vector<std::filesystem::path> sources;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -213,6 +260,9 @@ int main(int argc, char** argv) {
         } else if (a == "--plot") {
             if (++i >= argc) return Usage();
             plot = argv[i];
+        } else if (a == "--sheet") {
+            if (++i >= argc) return Usage();
+            sheet = argv[i];
         } else if (a == "--resources") {
             if (++i >= argc) return Usage();
             resources = argv[i];
@@ -225,6 +275,10 @@ int main(int argc, char** argv) {
     if (!recipe.empty()) {
         if (!outGiven || !sources.empty() || count < 1) return Usage();
         return Propose(recipe, count, seed, resources, out);
+    }
+    if (!sheet.empty()) {
+        if (sources.empty() || report || check || explain) return Usage();
+        return Sheet(sheet, sources);
     }
     if (sources.empty() || (!plot.empty() && !report) || (explain && (report || check)))
         return Usage();
