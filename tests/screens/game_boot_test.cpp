@@ -88,11 +88,12 @@ TEST(GameBoot, ChoosesTheStoredOrRequestedLevelAmongTheShippedOnes) {
     ASSERT_NE(h.Start(1), nullptr);
     const int shipped = GameBoot::ShippedLevels();
     ASSERT_GE(shipped, 3);
+    const int at200 = shipped >= 200 ? 200 : 1;  // level 200 is played once it ships
     const struct {
         int stored, requested, expected;
     } cases[] = {
-        {1, 0, 1},   {2, 0, 2}, {shipped, 0, shipped}, {shipped + 1, 0, 1},
-        {200, 0, 1}, {1, 3, 3}, {2, shipped + 1, 1},
+        {1, 0, 1},       {2, 0, 2}, {shipped, 0, shipped}, {shipped + 1, 0, 1},
+        {200, 0, at200}, {1, 3, 3}, {2, shipped + 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored " << c.stored << " requested " << c.requested);
