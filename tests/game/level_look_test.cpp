@@ -184,10 +184,25 @@ TEST(LevelLookTutorial, TheHandWalksTheFirstRoad) {
     EXPECT_TRUE(h.rec.errors.empty()) << h.rec.errors.front();
 }
 
+// The shipped levels with a coin, a speed-up pad or a fly ramp.
+std::vector<std::string> LevelsWithEffects() {
+    std::vector<std::string> out;
+    for (const std::string& number : LevelNames()) {
+        const LevelTool::LevelSource level = ReadLevel(kRepoRoot / "levels" / (number + ".json"));
+        if (std::any_of(level.props.begin(), level.props.end(), [](const auto& p) {
+                return p.type == "Coin" || p.type == "SpeedUp" || p.type == "Fly";
+            }))
+            out.push_back(number);
+    }
+    return out;
+}
+
 // The effects of coins, speed-up pads and fly ramps come from the pool where a car takes the
 // prop on a shipped level's winning roads: a coin's and a pad's beside the prop (they hide soon
-// after), a ramp's under its own mount point.
-TEST(LevelLookEffects, EveryPropsEffectPlaysWhenACarTakesIt) {
+// after), a ramp's under its own mount point; and a car takes each kind the level carries.
+class LevelLookEffects : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LevelLookEffects, EveryPropsEffectPlaysWhenACarTakesIt) {
     struct Kind {
         const char* prop;
         const char* effect;
@@ -202,16 +217,11 @@ TEST(LevelLookEffects, EveryPropsEffectPlaysWhenACarTakesIt) {
         if (dynamic_cast<Props::PropsFly*>(p)) return &ramp;
         return nullptr;
     };
-    std::map<std::string, int> played;  // by prop kind, across the levels
+    std::map<std::string, int> played;  // by prop kind
     Engine::AssetStore shipped{kRepoRoot / "assets/Resources"};
-    for (const std::string& number : LevelNames()) {
-        const LevelTool::LevelSource level = ReadLevel(kRepoRoot / "levels" / (number + ".json"));
-        const bool hasEffects =
-            std::any_of(level.props.begin(), level.props.end(), [](const auto& p) {
-                return p.type == "Coin" || p.type == "SpeedUp" || p.type == "Fly";
-            });
-        if (!hasEffects) continue;
-        SCOPED_TRACE("level " + number);
+    const std::string number = GetParam();
+    const LevelTool::LevelSource level = ReadLevel(kRepoRoot / "levels" / (number + ".json"));
+    {
         FX::EffectManager* fx = nullptr;
         std::set<std::string> seen;  // props whose effect was seen under its anchor
         ReplayOptions o;
@@ -247,8 +257,13 @@ TEST(LevelLookEffects, EveryPropsEffectPlaysWhenACarTakesIt) {
         ReplayLevel(number, o);
     }
     for (const char* kind : {"Coin", "SpeedUp", "Fly"})
-        EXPECT_GT(played[kind], 0) << "no car took a " << kind << " on a winning road";
+        if (std::any_of(level.props.begin(), level.props.end(),
+                        [&](const auto& p) { return p.type == kind; }))
+            EXPECT_GT(played[kind], 0) << "no car took a " << kind << " on a winning road";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelLookEffects, ::testing::ValuesIn(LevelsWithEffects()),
+                         [](const auto& info) { return "Level_" + info.param; });
 
 }  // namespace
 }  // namespace Game::Testing

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -383,10 +384,17 @@ TEST(LevelSources, LayoutsMatchUnderShiftsMirrorsAndColours) {
         c.edit(level);
         EXPECT_EQ(LevelTool::NormalisedLayout(level) == good, c.same);
     }
-    for (const fs::path& src : LevelSources())
-        for (const fs::path& twin : LevelTool::SameLayouts(src, ReadLevel(src)))
+    // Every shipped pair differs: each layout once, by the first source that has it.
+    std::map<std::string, fs::path> seen;
+    for (const fs::path& src : LevelSources()) {
+        const auto [at, fresh] = seen.emplace(LevelTool::NormalisedLayout(ReadLevel(src)), src);
+        if (!fresh)
             ADD_FAILURE() << src.filename().string() << " has the layout of "
-                          << twin.filename().string();
+                          << at->second.filename().string();
+    }
+    // The tool's own search of a folder finds no twin of a shipped level.
+    const fs::path first = LevelSources().front();
+    EXPECT_TRUE(LevelTool::SameLayouts(first, ReadLevel(first)).empty()) << first.string();
 }
 
 // The ground of a shipped level carries the background quad, lying flat and facing the camera

@@ -125,6 +125,7 @@ struct RoadRun {
     std::string closestPair;
     std::vector<Vec2> drawn, kept;  // the road as drawn, and as the game kept it
     std::string states;             // the cars' states, where the run did not settle
+    std::vector<std::pair<std::string, Vec2>> moved;  // loose blocks pushed off their places
 };
 
 struct PlayOptions {
@@ -257,6 +258,12 @@ std::vector<RoadRun> PlayRoads(World& w, Game::GameManager& gm, const LevelSourc
         for (const auto& c : gm.carBases)
             if (c->state == CarState::Crash) run.crashed.push_back(c->name());
         run.won = gm.isWin;
+        for (auto* ob : Engine::SceneObject::FindObjectsOfType<Game::Obstacle::Obstacle>()) {
+            const Engine::Vector3 at = ob->transform().position();
+            if (ob->type == Game::Obstacle::ObstacleType::Move &&
+                std::hypot(at.x - ob->initPos.x, at.z - ob->initPos.z) > 0.05)
+                run.moved.push_back({ob->name(), {at.x, at.z}});
+        }
         if (body->roadBase && body->roadBase->lineRenderer)
             for (const auto& p : body->roadBase->lineRenderer->points())
                 run.kept.push_back({p.position.x, p.position.z});

@@ -1,11 +1,14 @@
 // The level curve as a picture: each level's difficulty score as a line over the level numbers
 // (left axis) and its normal cars as bars (right axis), with axis labels, drawn into a PNG.
-// `level_tool --report --plot <file.png>` writes it for the levels it reports.
+// `level_tool --report --plot <file.png>` writes it for the levels it reports. Also the contact
+// sheets of the boards: screenshots of the levels shrunk into a numbered grid
+// (`level_tool --sheet <file.png> <shots>...`).
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -179,6 +182,64 @@ inline std::string PlotPng(const std::vector<PlotPoint>& points, int lastLevel) 
     const std::string carLabel = "NORMAL CARS";
     c.TextUp(f.width - 36, (y0 + y1 + Canvas::Width(carLabel, 3)) / 2, carLabel, 3, ink);
     c.Text(x0 + 12, 14, "DIFFICULTY SCORE (LINE)  NORMAL CARS (BARS)", 2, ink);
+    return c.texture().EncodeToPNG();
+}
+
+/// One board of a contact sheet: its level number and its screenshot (none: left blank).
+struct SheetCell {
+    int level = 0;
+    std::shared_ptr<Engine::Texture2D> shot;
+};
+
+/// Where a contact sheet puts each board, so that a test can find them.
+struct SheetFrame {
+    int columns = 10, thumbWidth = 108, thumbHeight = 192, label = 22, gap = 6;
+    int CellWidth() const { return thumbWidth + gap; }
+    int CellHeight() const { return label + thumbHeight + gap; }
+    /// The top left of the thumbnail of the cell at `index` (row by row).
+    int ThumbX(int index) const { return gap + (index % columns) * CellWidth(); }
+    int ThumbY(int index) const { return gap + (index / columns) * CellHeight() + label; }
+};
+
+/// The boards shrunk into a grid, each under its level number, as PNG bytes.
+inline std::string SheetPng(const std::vector<SheetCell>& cells, const SheetFrame& f = {}) {
+    using PlotDetail::Canvas;
+    const int count = static_cast<int>(cells.size());
+    const int rows = std::max(1, (count + f.columns - 1) / f.columns);
+    Canvas c(f.gap + f.columns * f.CellWidth(), f.gap + rows * f.CellHeight());
+    const Engine::Color32 ink(40, 40, 40, 255), blank(230, 230, 230, 255);
+    for (int i = 0; i < count; ++i) {
+        const int x0 = f.ThumbX(i), y0 = f.ThumbY(i);
+        c.Text(x0, y0 - f.label + 4, std::to_string(cells[i].level), 2, ink);
+        const Engine::Texture2D* shot = cells[i].shot.get();
+        if (shot == nullptr || shot->width() == 0 || shot->height() == 0) {
+            c.Rect(x0, y0, x0 + f.thumbWidth - 1, y0 + f.thumbHeight - 1, blank);
+            continue;
+        }
+        // Each thumbnail pixel is the mean of the screenshot's pixels it covers (the shot's
+        // rows run from the bottom).
+        for (int ty = 0; ty < f.thumbHeight; ++ty) {
+            const int sy0 = ty * shot->height() / f.thumbHeight;
+            const int sy1 = std::max(sy0 + 1, (ty + 1) * shot->height() / f.thumbHeight);
+            for (int tx = 0; tx < f.thumbWidth; ++tx) {
+                const int sx0 = tx * shot->width() / f.thumbWidth;
+                const int sx1 = std::max(sx0 + 1, (tx + 1) * shot->width() / f.thumbWidth);
+                long r = 0, g = 0, b = 0, n = 0;
+                for (int sy = sy0; sy < sy1; ++sy)
+                    for (int sx = sx0; sx < sx1; ++sx) {
+                        const Engine::Color32 p = shot->GetPixel32(sx, shot->height() - 1 - sy);
+                        r += p.r;
+                        g += p.g;
+                        b += p.b;
+                        ++n;
+                    }
+                c.Dot(x0 + tx, y0 + ty,
+                      Engine::Color32(static_cast<std::uint8_t>(r / n),
+                                      static_cast<std::uint8_t>(g / n),
+                                      static_cast<std::uint8_t>(b / n), 255));
+            }
+        }
+    }
     return c.texture().EncodeToPNG();
 }
 

@@ -2,6 +2,8 @@
 //
 //   level_tool [--check] [--out <folder>] [--resources <folder>] <levels/N.json>...
 //   level_tool --report [--plot <file.png>] [--resources <folder>] <levels/N.json>...
+//   level_tool --explain [--resources <folder>] <levels/N.json>...
+//   level_tool --sheet <file.png> <shots>...
 //   level_tool --propose <recipe> [--count K] [--seed S] [--resources <folder>] --out <folder>
 //
 // --report plays each source through the game (the solver) and prints a line for it: its cars,
@@ -11,6 +13,13 @@
 // roads that also win); the exit status is 1 when a level has one of the first two. With --plot
 // it also draws the difficulty scores and car counts of the reported levels over levels 1-200
 // into a PNG (docs/levels.png).
+//
+// --explain plays each source's solution in its authored order and prints what every run did
+// (the cars that crashed, whether it won or settled, the closest two cars came, whether the game
+// kept the road as drawn): what an author reads when a level does not win.
+//
+// --sheet shrinks screenshots of boards into one numbered contact sheet, ten to a row, in the
+// order given; each shot's level number is the last number in its file name ("level-81.png").
 //
 // --propose writes up to K candidate sources for a recipe ("cars=3,fork=1,blocks=2,coins=3,
 // width=10") into the folder as candidate-<k>.json: each passes the checks, its solution is the
@@ -24,6 +33,8 @@
 // problems is never expanded, and an expansion with problems (a prop without its effect mount
 // point) never written.
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -55,6 +66,8 @@ int Usage() {
                  "<levels/N.json>...\n"
                  "       level_tool --report [--plot <file.png>] [--resources <folder>] "
                  "<levels/N.json>...\n"
+                 "       level_tool --explain [--resources <folder>] <levels/N.json>...\n"
+                 "       level_tool --sheet <file.png> <shots>...\n"
                  "       level_tool --propose <recipe> [--count K] [--seed S] "
                  "[--resources <folder>] --out <folder>\n";
     return 2;
@@ -105,6 +118,79 @@ bool ReportLevel(LevelTool::Solver& solver, const std::string& name,
     return bad;
 }
 
+/// The authored order's runs, one line each.
+void ExplainLevel(LevelTool::Solver& solver, const std::string& name,
+                  const LevelTool::LevelSource& level) {
+    const LevelTool::Solver::Play play = solver.Run(level, level.solution);
+    std::cout << name << ": " << (play.won ? "won" : "not won")
+              << (play.error.empty() ? "" : " (" + play.error + ")") << "\n";
+    for (const LevelTool::RoadRun& run : play.runs) {
+        std::string crashed;
+        for (const std::string& c : run.crashed)
+            crashed += (crashed.empty() ? "" : ", ") + c;
+        // The first drawn point the game did not keep where it was drawn.
+        std::size_t lost = run.drawn.size();
+        for (std::size_t k = 0; k < run.drawn.size() && lost == run.drawn.size(); ++k)
+            if (k >= run.kept.size() ||
+                std::hypot(run.drawn[k].x - run.kept[k].x, run.drawn[k].z - run.kept[k].z) >= 0.05)
+                lost = k;
+        std::cout << "  " << run.car << ": " << (run.won ? "won" : "no win")
+                  << (crashed.empty() ? "" : ", crashed " + crashed)
+                  << (run.settled ? "" : ", did not settle (" + run.states + ")") << ", closest "
+                  << Fixed(run.closest, 2) << " (" << run.closestPair << ")"
+                  << (run.kept.size() == run.drawn.size() && lost == run.drawn.size()
+                          ? ""
+                          : ", road kept " + std::to_string(run.kept.size()) + " of " +
+                                std::to_string(run.drawn.size()) + " points, not as drawn from [" +
+                                Fixed(run.drawn[lost].x) + ", " + Fixed(run.drawn[lost].z) + "]")
+                  << "\n";
+        for (const auto& [block, at] : run.moved)
+            std::cout << "    " << block << " pushed to [" << Fixed(at.x) << ", " << Fixed(at.z)
+                      << "]\n";
+    }
+}
+
+/// The last run of digits in a file name's stem, or 0.
+int LevelNumberOf(const std::filesystem::path& file) {
+    const std::string stem = file.stem().string();
+    std::size_t end = stem.find_last_of("0123456789");
+    if (end == std::string::npos) return 0;
+    std::size_t begin = end;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(stem[begin - 1])))
+        --begin;
+    return std::stoi(stem.substr(begin, end - begin + 1));
+}
+
+int Sheet(const std::filesystem::path& out, const std::vector<std::filesystem::path>& shots) {
+    std::vector<LevelTool::SheetCell> cells;
+    int failed = 0;
+    for (const auto& file : shots) {
+        LevelTool::SheetCell cell;
+        cell.level = LevelNumberOf(file);
+        std::string bytes;
+        if (!ReadFile(file, bytes)) {
+            std::cerr << file.string() << ": cannot be read\n";
+            ++failed;
+        } else {
+            try {
+                cell.shot = Engine::Texture2D::Decode(bytes);
+            } catch (const Engine::TextureDecodeError& e) {
+                std::cerr << file.string() << ": " << e.what() << "\n";
+                ++failed;
+            }
+        }
+        cells.push_back(std::move(cell));
+    }
+    std::ofstream f(out, std::ios::binary | std::ios::trunc);
+    f << LevelTool::SheetPng(cells);
+    if (!f.flush()) {
+        std::cerr << out.string() << ": cannot be written\n";
+        return 1;
+    }
+    std::cout << out.string() << ": " << cells.size() << " boards\n";
+    return failed ? 1 : 0;
+}
+
 }  // namespace
 
 /// Writes up to `count` winning candidates for the recipe into `out`.
@@ -142,13 +228,13 @@ int Propose(const std::string& recipeText, int count, unsigned seed,
 }
 
 int main(int argc, char** argv) {
-    bool check = false, report = false, outGiven = false;
+    bool check = false, report = false, explain = false, outGiven = false;
     std::string recipe;
     int count = 5;
     unsigned seed = 1;
     std::filesystem::path out = "assets/Scenes";
     std::filesystem::path resources = "assets/Resources";
-    std::filesystem::path plot;
+    std::filesystem::path plot, sheet;
     std::vector<std::filesystem::path> sources;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -156,6 +242,8 @@ int main(int argc, char** argv) {
             check = true;
         } else if (a == "--report") {
             report = true;
+        } else if (a == "--explain") {
+            explain = true;
         } else if (a == "--propose" || a == "--count" || a == "--seed") {
             if (++i >= argc) return Usage();
             try {
@@ -172,6 +260,9 @@ int main(int argc, char** argv) {
         } else if (a == "--plot") {
             if (++i >= argc) return Usage();
             plot = argv[i];
+        } else if (a == "--sheet") {
+            if (++i >= argc) return Usage();
+            sheet = argv[i];
         } else if (a == "--resources") {
             if (++i >= argc) return Usage();
             resources = argv[i];
@@ -185,12 +276,17 @@ int main(int argc, char** argv) {
         if (!outGiven || !sources.empty() || count < 1) return Usage();
         return Propose(recipe, count, seed, resources, out);
     }
-    if (sources.empty() || (!plot.empty() && !report)) return Usage();
+    if (!sheet.empty()) {
+        if (sources.empty() || report || check || explain) return Usage();
+        return Sheet(sheet, sources);
+    }
+    if (sources.empty() || (!plot.empty() && !report) || (explain && (report || check)))
+        return Usage();
     std::vector<LevelTool::PlotPoint> points;
 
     const LevelTool::ExpandOptions options = LevelTool::ShippedOptions(resources);
     std::unique_ptr<LevelTool::Solver> solver;
-    if (report) solver = std::make_unique<LevelTool::Solver>(resources);
+    if (report || explain) solver = std::make_unique<LevelTool::Solver>(resources);
     int failed = 0;
     for (const auto& src : sources) {
         std::string text;
@@ -226,6 +322,10 @@ int main(int argc, char** argv) {
             std::cerr << src.string() << ": " << p << "\n";
         if (!sceneProblems.empty()) {
             ++failed;
+            continue;
+        }
+        if (explain) {
+            ExplainLevel(*solver, src.string(), level);
             continue;
         }
         if (report) {
