@@ -167,7 +167,7 @@ TEST(Boot, ALevelThatCannotBePlayedLoadsLevelOneAndKeepsTheStoredValue) {
         EXPECT_EQ(MenuGame::Count<GameBoard>(), 1);
         EXPECT_EQ(UserPrefsAES::GetInt("Level", 1), level);
         const std::string named =
-            (level == missing ? "Level_" : "stored level ") + std::to_string(level);
+            (missing != 0 && level == missing ? "Level_" : "stored level ") + std::to_string(level);
         EXPECT_NE(g.ErrorsText().find(named), std::string::npos) << g.ErrorsText();
     }
 }
