@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 #include "engine/core/log.h"
@@ -163,9 +164,9 @@ void SetUrlLauncher(UrlLauncher launcher) {
 
 namespace Network {
 
-NetworkReachability Reachability() {
-    const int forced = forcedReachability.load();
-    if (forced >= 0) return static_cast<NetworkReachability>(forced);
+namespace {
+
+NetworkReachability ProbeInterfaces() {
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool up = false;
@@ -175,6 +176,27 @@ NetworkReachability Reachability() {
     ::freeifaddrs(list);
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork
               : NetworkReachability::NotReachable;
+}
+
+// Callers ask every frame; the interface list is a system call, so its answer is kept for a
+// second.
+constexpr std::chrono::milliseconds kProbeKept{1000};
+std::mutex probeMutex;
+std::optional<std::chrono::steady_clock::time_point> probedAt;
+NetworkReachability probed = NetworkReachability::NotReachable;
+
+}  // namespace
+
+NetworkReachability Reachability() {
+    const int forced = forcedReachability.load();
+    if (forced >= 0) return static_cast<NetworkReachability>(forced);
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(probeMutex);
+    if (!probedAt || now - *probedAt >= kProbeKept) {
+        probed = ProbeInterfaces();
+        probedAt = now;
+    }
+    return probed;
 }
 
 void SetReachability(std::optional<NetworkReachability> reachability) {

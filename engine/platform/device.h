@@ -6,8 +6,8 @@
 // - Vibration is a no-op on the desktop that logs.
 // - Opening a URL accepts http and https only and starts the desktop's opener with an argument
 //   vector, never through a shell. Tests plug in a launcher that records.
-// - Reachability: on the desktop, whether any interface other than loopback is up; tests (and
-//   the Android bridge) set it.
+// - Reachability: on the desktop, whether any interface other than loopback is up (asked of the
+//   system at most once a second); tests (and the Android bridge) set it.
 #pragma once
 
 #include <filesystem>

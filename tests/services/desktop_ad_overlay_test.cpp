@@ -8,6 +8,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "framework/localization/localized_util.h"
+#include "game/cars/car_base.h"
+#include "game/game_manager.h"
+#include "game/roads/road_base.h"
 #include "tests/services/desktop_ad_fixture.h"
 #include "ui/focus/focus_item.h"
 #include "ui/focus/focus_keys_and_scroll_views.h"
@@ -273,6 +276,44 @@ TEST(DesktopAdOverlay, TheRemoteActsOnTheAdNeverOnTheScreenBeneath) {
     EXPECT_EQ(clicks, 0);
     h.Key(KeyCode::Escape);
     EXPECT_EQ(clicks, 1) << "with the ads gone, Back reaches the screen again";
+}
+
+}  // namespace
+}  // namespace GameClient
+
+namespace GameClient {
+namespace {
+
+// A press that begins on the video belongs to the video, whatever lies under it: a drag from a
+// car's place draws no road, the skip pressed there closes the video and starts nothing, and
+// the next press on the car draws as before.
+TEST(DesktopAdOverlay, APressOnTheVideoAboveACarStartsNoRoad) {
+    Testing::AdPlay h;
+    Game::GameManager* gm = Game::GameManager::Ins();
+    ASSERT_NE(gm, nullptr);
+    h.camera = gm->gameCamera.Get();
+    ASSERT_NE(h.camera, nullptr);
+    auto cars = Engine::SceneObject::FindObjectsOfType<Game::Car::CarBase>();
+    ASSERT_FALSE(cars.empty());
+    Game::Car::CarBase* car = cars.front();
+    const Engine::Vector3 at = car->transform().position();
+    const Engine::Vector3 on{at.x, at.y, at.z + 2};
+
+    h.WatchVideo();
+    h.Seconds(0.5);
+    ASSERT_NE(DesktopAdOverlay::Video(), nullptr);
+    h.Drag({at, on});
+    EXPECT_TRUE(gm->drawRoadCars.empty());
+    EXPECT_EQ(car->roadBase->LinePointsCount(), 0);
+
+    h.Click(Testing::AdPlay::Middle(*DesktopAdOverlay::Video()->btnSkip));
+    h.Frames(3);
+    EXPECT_EQ(DesktopAdOverlay::Video(), nullptr);
+    EXPECT_TRUE(gm->drawRoadCars.empty());
+    EXPECT_EQ(car->roadBase->LinePointsCount(), 0);
+
+    h.Drag({at, on}, false);
+    EXPECT_GT(car->roadBase->LinePointsCount(), 0) << "the board takes the next press";
 }
 
 }  // namespace
