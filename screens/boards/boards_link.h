@@ -1,11 +1,10 @@
-// Joins the boards to the code that opens them before they exist in its library layer: the
-// client's key chest, gift box and shop-refresh seams, and the screens' seams of the HUD and the
-// level-complete dialog.
+// Joins the boards to the client code that opens them from below the screens' layer: the key
+// chest, the gift box and the shop's refresh.
 #pragma once
 
 namespace Boards {
 
-/// Fills the seams with the boards' own operations; a seam that is filled already is kept.
+/// Fills the client's seams with the boards' own operations.
 void LinkBoards();
 
 }  // namespace Boards

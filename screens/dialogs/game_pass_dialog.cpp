@@ -24,8 +24,10 @@
 #include "game/game_manager.h"
 #include "json/number_culture.h"
 #include "screens/audio/audio_link.h"
+#include "screens/boards/double_coin_board.h"
+#include "screens/boards/new_park_board.h"
+#include "screens/boards/reward_board.h"
 #include "screens/boot/mod_menu.h"
-#include "screens/screen_seams.h"
 
 namespace {
 
@@ -180,14 +182,14 @@ Engine::Routine GamePassDialog::NextLevel() {
     if (newPark || coins > GameClient::RewardsModule::DOUBLE_COIN_LIMIT) {
         if (menu != nullptr) menu->Back(true);
         if (coins > GameClient::RewardsModule::DOUBLE_COIN_LIMIT) {
-            Screens::ScreenSeams::Call(Screens::ScreenSeams::ShowDoubleCoinBoard, coins);
+            DoubleCoinBoard::Show(coins);
         } else {
-            Screens::ScreenSeams::Call(Screens::ScreenSeams::ShowNewParkBoard);
+            NewParkBoard::Show();
         }
     } else {
         const int keys = game != nullptr ? game->Key() : 0;
         if (menu != nullptr) menu->Back(true);
-        if (keys > 2) GameClient::Seams::Call(GameClient::Seams::ShowRewardBoard);
+        if (keys > 2) RewardBoard::Show();
     }
 }
 

@@ -22,7 +22,7 @@
 #include "game/game_manager.h"
 #include "screens/audio/audio_manager.h"
 #include "screens/boot/mod_menu.h"
-#include "screens/screen_seams.h"
+#include "screens/shop/personal_board.h"
 #include "services/native/native_module.h"
 #include "ui/sprite/gui_grey.h"
 
@@ -220,7 +220,7 @@ void GameBoard::OnSettingSoundBtnClick() {
 }
 
 void GameBoard::OnPersonalBtnClick() {
-    Screens::ScreenSeams::Call(Screens::ScreenSeams::ShowPersonalBoard);
+    PersonalBoard::Show();
 }
 
 void GameBoard::OnConnectSNSBtnClick() {

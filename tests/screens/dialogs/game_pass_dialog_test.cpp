@@ -14,6 +14,10 @@
 #include "engine/ui/selectable.h"
 #include "game/cars/car_base.h"
 #include "game/roads/road_base.h"
+#include "screens/boards/double_coin_board.h"
+#include "screens/boards/new_park_board.h"
+#include "screens/boards/reward_board.h"
+#include "screens/shop/personal_board.h"
 #include "tests/screens/hud/level_screens_fixture.h"
 
 namespace ScreensTest {
@@ -23,22 +27,14 @@ using GameClient::RewardsModule;
 
 class GamePassDialogTest : public LevelScreens {
 protected:
-    GamePassDialogTest() {
-        Screens::ScreenSeams::ShowDoubleCoinBoard = [this](int coins) {
-            seen.push_back("double " + std::to_string(coins));
-        };
-        Screens::ScreenSeams::ShowNewParkBoard = [this] { seen.push_back("new park"); };
-        Screens::ScreenSeams::ShowPersonalBoard = [this] { seen.push_back("shop"); };
-        GameClient::Seams::ShowRewardBoard = [this] { seen.push_back("chest"); };
-        GameClient::Seams::ShowBigRewardBoard = [this] { seen.push_back("gift"); };
-    }
-
     /// The client, level `level` stored and loaded, and the HUD over it.
     GameBoard* StartOn(int level) {
         GameBoard* hud = Start();
         if (hud == nullptr) return nullptr;
         client->Game->SetLevel(level);
         client->Game->SetCoin(0);
+        // The gift box comes through the client's seam: recorded here, opened nowhere.
+        GameClient::Seams::ShowBigRewardBoard = [this] { seen.push_back("gift"); };
         GameClient::Seams::AdsShowInter = [this](GameClient::AdsModule&, const std::string& p,
                                                  GameClient::Action, GameClient::Action) {
             seen.push_back("inter '" + p + "'");
@@ -52,6 +48,26 @@ protected:
         Game::GameSeams::Call(Game::GameSeams::ShowGamePassDialog);
         Step();
         Seconds(seconds);
+        TakeBoards();
+    }
+    /// Notes each board open over the HUD ("double N", "new park", "chest", "shop") in `seen`
+    /// and closes it again.
+    void TakeBoards() {
+        for (int open = 0; open < 4; ++open) {
+            if (auto* d = Top<DoubleCoinBoard>()) {
+                seen.push_back("double " + std::to_string(d->coinNum));
+            } else if (Top<NewParkBoard>() != nullptr) {
+                seen.push_back("new park");
+            } else if (Top<RewardBoard>() != nullptr) {
+                seen.push_back("chest");
+            } else if (Top<PersonalBoard>() != nullptr) {
+                seen.push_back("shop");
+            } else {
+                return;
+            }
+            menu->Back(true);
+            Step();
+        }
     }
     static std::string ActiveScene() { return Engine::SceneManager::GetActiveScene().name(); }
 
@@ -236,12 +252,14 @@ TEST_F(GamePassDialogTest, TheBackdropTakesEveryPressWhileTheDialogShows) {
     GameBoard* hud = StartOn(1);
     ASSERT_NE(hud, nullptr);
     Click(*hud->btnPersonality);
+    TakeBoards();
     EXPECT_EQ(seen, std::vector<std::string>{"shop"});
     seen.clear();
     Win(0, 0, 0.5);
     ASSERT_NE(Top<GamePassDialog>(), nullptr);
     Click(*hud->btnPersonality);
     Click(*hud->btnUndo);
+    EXPECT_EQ(Top<PersonalBoard>(), nullptr);
     EXPECT_TRUE(seen.empty());
 }
 

@@ -29,7 +29,6 @@
 #include "screens/common/common_tip.h"
 #include "screens/dialogs/game_pass_dialog.h"
 #include "screens/hud/game_board.h"
-#include "screens/screen_seams.h"
 #include "services/analytics/orbit_center.h"
 #include "tests/screens/play_fixture.h"
 #include "tests/services/support/native_fixture.h"
@@ -53,13 +52,11 @@ protected:
         ZPlugin::Security::UserPrefsAES::SetString("lang", "en");
         ModMenu::passUpdateTime = 0;
         ModMenu::developerLevel = 0;
-        Screens::ScreenSeams::Reset();
         GameBoard::isOthersOpen = false;
         GamePassDialog::tempCoin = 0;
     }
     ~LevelScreens() override {
         runner_.reset();
-        Screens::ScreenSeams::Reset();
         Game::GameSeams::Reset();
         ZPlugin::OrbitCenter::OrbitCenter::ResetForTests();
         Engine::WallClock::SetCurrent(nullptr);
