@@ -415,23 +415,33 @@ void JsonReader::SkipPlain() {
             ++p;
             continue;
         }
-        const auto* u = reinterpret_cast<const unsigned char*>(p);
-        if (end - p >= 3 && IsCont(u[1])) {
-            // The common sequences, checked in place: two bytes, and three bytes led by
-            // E1..EC or EE..EF (the leads whose second byte may be any continuation byte).
-            if (c >= 0xC2 && c <= 0xDF) {
-                p += 2;
-                continue;
+        // Non-ASCII text: sequence after sequence, back to the wide scans at the next ASCII byte
+        // (text in other scripts runs many sequences long).
+        bool stop = false;
+        while (p < end && static_cast<unsigned char>(*p) >= 0x80) {
+            c = static_cast<unsigned char>(*p);
+            const auto* u = reinterpret_cast<const unsigned char*>(p);
+            if (end - p >= 3 && IsCont(u[1])) {
+                // The common sequences, checked in place: two bytes, and three bytes led by
+                // E1..EC or EE..EF (the leads whose second byte may be any continuation byte).
+                if (c >= 0xC2 && c <= 0xDF) {
+                    p += 2;
+                    continue;
+                }
+                if (c >= 0xE1 && c <= 0xEF && c != 0xED && IsCont(u[2])) {
+                    p += 3;
+                    continue;
+                }
             }
-            if (c >= 0xE1 && c <= 0xEF && c != 0xED && IsCont(u[2])) {
-                p += 3;
-                continue;
+            int len = 1;
+            char32_t cp = Utf8::Decode(u, reinterpret_cast<const unsigned char*>(end), len);
+            if (cp == Utf8::kReplacement && !(len == 3 && u[0] == 0xEF)) {  // ill-formed
+                stop = true;
+                break;
             }
+            p += len;
         }
-        int len = 1;
-        char32_t cp = Utf8::Decode(u, reinterpret_cast<const unsigned char*>(end), len);
-        if (cp == Utf8::kReplacement && !(len == 3 && u[0] == 0xEF)) break;  // ill-formed
-        p += len;
+        if (stop) break;
     }
     p_ = p;
 }

@@ -41,7 +41,7 @@ public:
     const std::vector<std::string>& tags() const { return tags_; }
 
     /// The whole document, for modules that keep their own sections in it (never null).
-    ZPlugin::Data::Json::JObjectPtr document() const { return document_; }
+    const ZPlugin::Data::Json::JObjectPtr& document() const { return document_; }
 
 private:
     ProjectSettings();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/math/matrix4x4.h"
 #include "engine/core/math/vector3.h"
@@ -28,21 +29,16 @@ struct Bounds {
     void Encapsulate(const Bounds& b) {
         SetMinMax(Vector3::Min(min(), b.min()), Vector3::Max(max(), b.max()));
     }
-    /// The box around this one after a transform (all eight corners).
+    /// The box around this one after an affine transform: the smallest box holding its eight
+    /// corners, found from the centre and the absolute matrix applied to the extents.
     Bounds Transformed(const Matrix4x4& m) const {
-        Vector3 lo = min(), hi = max();
         Bounds out;
-        bool first = true;
-        for (int i = 0; i < 8; ++i) {
-            Vector3 c{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
-            Vector3 p = m.MultiplyPoint3x4(c);
-            if (first) {
-                out.SetMinMax(p, p);
-                first = false;
-            } else {
-                out.Encapsulate(p);
-            }
-        }
+        out.center = m.MultiplyPoint3x4(center);
+        const auto& a = m.m;
+        const Vector3 e = extents;
+        out.extents = {std::abs(a[0]) * e.x + std::abs(a[4]) * e.y + std::abs(a[8]) * e.z,
+                       std::abs(a[1]) * e.x + std::abs(a[5]) * e.y + std::abs(a[9]) * e.z,
+                       std::abs(a[2]) * e.x + std::abs(a[6]) * e.y + std::abs(a[10]) * e.z};
         return out;
     }
 };

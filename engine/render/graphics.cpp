@@ -19,23 +19,20 @@ namespace Engine::Graphics {
 
 namespace {
 
-// True when the box lies wholly outside one plane of the clip volume.
+// True when the box lies wholly outside one plane of the clip volume: for each plane
+// (w + x >= 0, w - x >= 0, and so on for y and z), the corner furthest inside is still outside.
 bool OutsideView(const Bounds& b, const Matrix4x4& viewProj) {
-    Vector3 lo = b.min(), hi = b.max();
-    int outside[6] = {0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 8; ++i) {
-        Vector4 c = viewProj * Vector4(Vector3{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
-                                               (i & 4) ? hi.z : lo.z},
-                                       1.0f);
-        outside[0] += c.x < -c.w;
-        outside[1] += c.x > c.w;
-        outside[2] += c.y < -c.w;
-        outside[3] += c.y > c.w;
-        outside[4] += c.z < -c.w;
-        outside[5] += c.z > c.w;
+    const auto& m = viewProj.m;  // column-major: row r of column c is m[c * 4 + r]
+    const Vector3 c = b.center, e = b.extents;
+    for (int row = 0; row < 3; ++row) {
+        for (const float sign : {1.0f, -1.0f}) {
+            const float px = m[3] + sign * m[row], py = m[7] + sign * m[4 + row],
+                        pz = m[11] + sign * m[8 + row], pw = m[15] + sign * m[12 + row];
+            const float centre = px * c.x + py * c.y + pz * c.z + pw;
+            const float reach = std::abs(px) * e.x + std::abs(py) * e.y + std::abs(pz) * e.z;
+            if (centre + reach < 0) return true;
+        }
     }
-    for (int n : outside)
-        if (n == 8) return true;
     return false;
 }
 
@@ -71,6 +68,13 @@ struct Entry {
         }
         return world;
     }
+    // Called right after WorldBounds, whose matrix is then this frame's.
+    void Collect(DrawSink& sink) {
+        if (plainMesh && filter && filter->sharedMesh && boundsKept)
+            static_cast<MeshRenderer*>(renderer)->CollectWith(filter, matrix, sink);
+        else
+            renderer->Collect(sink);
+    }
     bool Outside(const Bounds& b, const Matrix4x4& viewProj) {
         if (!plainMesh || !boundsKept) return OutsideView(b, viewProj);
         if (!cullKept || std::memcmp(&viewProj, &cullViewProj, sizeof viewProj) != 0) {
@@ -80,6 +84,28 @@ struct Entry {
         }
         return outside;
     }
+};
+
+// Sorts a pass's items by queue group, sorting layer, order in layer, then hierarchy order,
+// keeping the order of equals. The keys are sorted, not the items (an item is large), and a pass
+// whose keys are those of the frame before takes the order found then.
+struct SortKey {
+    bool transparent;
+    int layer, order;
+    std::uint64_t hierarchy;
+    std::uint32_t index;
+    bool operator<(const SortKey& o) const {
+        if (transparent != o.transparent) return o.transparent;
+        if (layer != o.layer) return layer < o.layer;
+        if (order != o.order) return order < o.order;
+        return hierarchy < o.hierarchy;
+    }
+    bool operator==(const SortKey&) const = default;
+};
+
+struct SortCache {
+    std::vector<SortKey> keys;         // as they came, last time
+    std::vector<std::uint32_t> order;  // the items' sorted order then (empty: already in order)
 };
 
 struct State {
@@ -96,6 +122,8 @@ struct State {
     // Particle quads face each camera, so each (system, camera) pair gets a mesh of this pool.
     std::vector<std::shared_ptr<Mesh>> particleMeshes;
     ParticleMesh particleScratch;
+    // One per pass of the list, by position.
+    std::vector<SortCache> sortCaches;
 };
 
 // Particles draw blended with a soft round dot.
@@ -143,10 +171,8 @@ struct Collector final : DrawSink {
         MaterialSnapshot& m = item.material;
         m.material = material;
         m.shader = material->shader();
-        m.color = material->color();
-        m.mainTexture = textureOverride ? textureOverride : material->mainTexture();
-        m.mainTextureOffset = material->mainTextureOffset();
-        m.mainTextureScale = material->mainTextureScale();
+        material->GetMainValues(m.color, m.mainTexture, m.mainTextureOffset, m.mainTextureScale);
+        if (textureOverride) m.mainTexture = textureOverride;
         m.renderQueue = material->renderQueue();
         item.matrix = matrix;
         item.sortingLayer = layer;
@@ -166,15 +192,31 @@ struct Collector final : DrawSink {
     }
 };
 
-void SortItems(std::vector<DrawItem>& items) {
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        const bool ta = a.material.renderQueue > 2500;
-        const bool tb = b.material.renderQueue > 2500;
-        if (ta != tb) return tb;
-        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        return a.hierarchyOrder < b.hierarchyOrder;
-    });
+void SortItems(std::vector<DrawItem>& items, SortCache& cache) {
+    static std::vector<SortKey> keys;
+    static std::vector<DrawItem> sorted;
+    keys.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
+        keys.push_back({it.material.renderQueue > 2500, it.sortingLayer, it.sortingOrder,
+                        it.hierarchyOrder, static_cast<std::uint32_t>(i)});
+    }
+    if (keys != cache.keys) {
+        cache.keys = keys;
+        cache.order.clear();
+        if (!std::is_sorted(keys.begin(), keys.end())) {
+            std::stable_sort(keys.begin(), keys.end());
+            for (const SortKey& k : keys)
+                cache.order.push_back(k.index);
+        }
+    }
+    if (cache.order.empty()) return;
+    sorted.clear();
+    sorted.reserve(items.size());
+    for (std::uint32_t i : cache.order)
+        sorted.push_back(std::move(items[i]));
+    items.swap(sorted);
+    sorted.clear();
 }
 
 // Every active renderer with its place in the hierarchy, walked again only after the world's
@@ -203,10 +245,16 @@ void RefreshRegistry(State& s) {
     s.registryValid = true;
 }
 
+SortCache& SortCacheFor(State& s, std::size_t pass) {
+    if (s.sortCaches.size() <= pass) s.sortCaches.resize(pass + 1);
+    return s.sortCaches[pass];
+}
+
 }  // namespace
 
 void ForgetCaches() {
     S().registryValid = false;
+    S().sortCaches.clear();
     Transform::ForgetWorldMatrices();
 }
 
@@ -254,7 +302,17 @@ std::shared_ptr<const RenderTexture> GetTargetTexture(const Camera& camera) {
 void BuildDrawList(DrawList& out) {
     State& s = S();
     out.frame = ++s.frame;
-    out.passes.clear();
+    // The passes are kept from frame to frame, so that their item lists keep their storage.
+    std::size_t passesUsed = 0;
+    auto nextPass = [&]() -> CameraPass& {
+        if (passesUsed == out.passes.size()) out.passes.emplace_back();
+        CameraPass& p = out.passes[passesUsed++];
+        std::vector<DrawItem> items = std::move(p.items);
+        items.clear();
+        p = CameraPass{};
+        p.items = std::move(items);
+        return p;
+    };
     if (Light* light = Light::main()) {
         out.light.enabled = true;
         out.light.direction = light->transform().forward();
@@ -280,7 +338,7 @@ void BuildDrawList(DrawList& out) {
     Collector collector;
     for (Camera* cam : s.cameras) {
         if (!cam->isActiveAndEnabled()) continue;
-        CameraPass& pass = out.passes.emplace_back();
+        CameraPass& pass = nextPass();
         pass.camera = Ref<Camera>(cam);
         pass.view = cam->worldToCameraMatrix();
         pass.projection = cam->projectionMatrix();
@@ -305,7 +363,7 @@ void BuildDrawList(DrawList& out) {
             collector.hierarchy = e.hierarchy;
             collector.layer = r->sortingLayerValue();
             collector.order = r->sortingOrder;
-            r->Collect(collector);
+            e.Collect(collector);
         }
         const Vector3 camRight = cam->transform().right(), camUp = cam->transform().up();
         for (auto [p, hierarchy] : s.particleSystems) {
@@ -329,15 +387,18 @@ void BuildDrawList(DrawList& out) {
                           Matrix4x4::Identity(), nullptr);
             pass.items.back().source = Ref<Component>(p);
         }
-        SortItems(pass.items);
+        SortItems(pass.items, SortCacheFor(s, passesUsed - 1));
     }
 
     // Screen overlays: one last pass in pixels, over everything the cameras drew.
     bool anyOverlay = false;
     for (const Entry& e : s.renderers)
         anyOverlay |= e.renderer->IsScreenOverlay() && e.HasContent();
-    if (!anyOverlay) return;
-    CameraPass& overlay = out.passes.emplace_back();
+    if (!anyOverlay) {
+        out.passes.resize(passesUsed);
+        return;
+    }
+    CameraPass& overlay = nextPass();
     const int w = std::max(Screen::Width(), 1), h = std::max(Screen::Height(), 1);
     overlay.projection = Matrix4x4::Ortho(0, float(w), 0, float(h), -10000, 10000);
     overlay.pixelRect = Rect(0, 0, float(w), float(h));
@@ -354,7 +415,8 @@ void BuildDrawList(DrawList& out) {
         collector.order = r->sortingOrder;
         r->Collect(collector);
     }
-    SortItems(overlay.items);
+    SortItems(overlay.items, SortCacheFor(s, passesUsed - 1));
+    out.passes.resize(passesUsed);
 }
 
 }  // namespace Engine::Graphics

@@ -30,6 +30,7 @@ float Material::GetFloat(std::string_view name) const {
 
 void Material::SetVector(std::string_view name, Vector4 v) {
     vectors_.insert_or_assign(std::string(name), v);
+    mainFound_ = false;
 }
 
 Vector4 Material::GetVector(std::string_view name) const {
@@ -50,7 +51,10 @@ Color Material::GetColor(std::string_view name) const {
 
 void Material::SetTexture(std::string_view name, std::shared_ptr<const Texture> t) {
     auto it = textures_.find(name);
-    if (it == textures_.end()) it = textures_.emplace(std::string(name), TextureSlot{}).first;
+    if (it == textures_.end()) {
+        it = textures_.emplace(std::string(name), TextureSlot{}).first;
+        mainFound_ = false;
+    }
     it->second.texture = std::move(t);
 }
 
@@ -61,7 +65,10 @@ std::shared_ptr<const Texture> Material::GetTexture(std::string_view name) const
 
 void Material::SetTextureOffset(std::string_view name, Vector2 v) {
     auto it = textures_.find(name);
-    if (it == textures_.end()) it = textures_.emplace(std::string(name), TextureSlot{}).first;
+    if (it == textures_.end()) {
+        it = textures_.emplace(std::string(name), TextureSlot{}).first;
+        mainFound_ = false;
+    }
     it->second.offset = v;
 }
 
@@ -72,13 +79,38 @@ Vector2 Material::GetTextureOffset(std::string_view name) const {
 
 void Material::SetTextureScale(std::string_view name, Vector2 v) {
     auto it = textures_.find(name);
-    if (it == textures_.end()) it = textures_.emplace(std::string(name), TextureSlot{}).first;
+    if (it == textures_.end()) {
+        it = textures_.emplace(std::string(name), TextureSlot{}).first;
+        mainFound_ = false;
+    }
     it->second.scale = v;
 }
 
 Vector2 Material::GetTextureScale(std::string_view name) const {
     auto it = textures_.find(name);
     return it != textures_.end() ? it->second.scale : Vector2(1, 1);
+}
+
+void Material::GetMainValues(Color& color, std::shared_ptr<const Texture>& texture, Vector2& offset,
+                             Vector2& scale) const {
+    if (!mainFound_) {
+        auto c = vectors_.find(std::string_view("_Color"));
+        mainColor_ = c != vectors_.end() ? &c->second : nullptr;
+        auto t = textures_.find(std::string_view("_MainTex"));
+        mainSlot_ = t != textures_.end() ? &t->second : nullptr;
+        mainFound_ = true;
+    }
+    color = mainColor_ ? Color(mainColor_->x, mainColor_->y, mainColor_->z, mainColor_->w)
+                       : Color::White();
+    if (mainSlot_) {
+        texture = mainSlot_->texture;
+        offset = mainSlot_->offset;
+        scale = mainSlot_->scale;
+    } else {
+        texture = nullptr;
+        offset = Vector2(0, 0);
+        scale = Vector2(1, 1);
+    }
 }
 
 bool Material::HasProperty(std::string_view name) const {
@@ -91,6 +123,7 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
     floats_ = other.floats_;
     vectors_ = other.vectors_;
     textures_ = other.textures_;
+    mainFound_ = false;
 }
 
 }  // namespace Engine

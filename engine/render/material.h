@@ -44,6 +44,10 @@ public:
     void SetMainTextureOffset(Vector2 v) { SetTextureOffset("_MainTex", v); }
     Vector2 mainTextureScale() const { return GetTextureScale("_MainTex"); }
     void SetMainTextureScale(Vector2 v) { SetTextureScale("_MainTex", v); }
+    /// The main colour, texture, offset and scale at once (one look-up of each name), as the
+    /// draw list takes them for every item.
+    void GetMainValues(Color& color, std::shared_ptr<const Texture>& texture, Vector2& offset,
+                       Vector2& scale) const;
 
     // --- named properties -----------------------------------------------------------------------
     /// Unset colours read white ("_Color") or the global of that name, else clear; unset floats and
@@ -78,6 +82,11 @@ private:
     // Colours and vectors share one map: a colour is four numbers.
     std::map<std::string, Vector4, std::less<>> vectors_;
     std::map<std::string, TextureSlot, std::less<>> textures_;
+    // Where "_Color" and "_MainTex" sit in the maps (null: not set), found on first use after any
+    // setter ran. Map nodes never move, and nothing is ever erased from these maps.
+    mutable const Vector4* mainColor_ = nullptr;
+    mutable const TextureSlot* mainSlot_ = nullptr;
+    mutable bool mainFound_ = false;
 };
 
 }  // namespace Engine

@@ -67,12 +67,18 @@ Bounds MeshRenderer::worldBounds() const {
 void MeshRenderer::Collect(DrawSink& sink) {
     auto* filter = GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh) return;
+    CollectWith(filter, transform().localToWorldMatrix(), sink);
+}
+
+void MeshRenderer::CollectWith(const MeshFilter* filter, const Matrix4x4& localToWorld,
+                               DrawSink& sink) {
+    if (!filter || !filter->sharedMesh || sharedMaterials.empty()) return;
     const auto& mesh = filter->sharedMesh;
-    const Matrix4x4 m = transform().localToWorldMatrix();
+    const int last = static_cast<int>(sharedMaterials.size()) - 1;
     for (int i = 0; i < mesh->subMeshCount(); ++i) {
-        auto mat = MaterialFor(i);
+        const auto& mat = sharedMaterials[static_cast<std::size_t>(std::min(i, last))];
         if (!mat) continue;
-        sink.Add(mesh, i, mat, m);
+        sink.Add(mesh, i, mat, localToWorld);
     }
 }
 
@@ -92,20 +98,29 @@ std::vector<std::string> Names() {
 }
 
 int NameToValue(std::string_view name) {
-    // Read once per settings document: sorting happens every frame.
+    // Read once per settings document: sorting happens every frame, and nearly every renderer
+    // asks for the same name as the one before it.
     // The document is held, so a new one can never reuse the old one's address.
     static ZPlugin::Data::Json::JObjectPtr cachedDoc;
     static std::vector<std::string> cached;
-    auto doc = ProjectSettings::Get().document();
+    static std::string lastName;
+    static int lastValue = 0;
+    static bool lastValid = false;
+    const auto& doc = ProjectSettings::Get().document();
     if (doc.get() != cachedDoc.get()) {
         cached = Names();
         cachedDoc = doc;
+        lastValid = false;
     }
+    if (lastValid && name == lastName) return lastValue;
     auto it = std::find(cached.begin(), cached.end(), name);
     if (it == cached.end()) it = std::find(cached.begin(), cached.end(), "Default");
     // "Default" sits at its listed place; layers before it draw first (negative values).
     const auto def = std::find(cached.begin(), cached.end(), "Default") - cached.begin();
-    return int(it - cached.begin()) - int(def);
+    lastName.assign(name);
+    lastValue = int(it - cached.begin()) - int(def);
+    lastValid = true;
+    return lastValue;
 }
 
 }  // namespace SortingLayer

@@ -104,6 +104,8 @@ public:
     bool HasContent() const override;
     Bounds worldBounds() const override;
     void Collect(DrawSink& sink) override;
+    /// What `Collect` adds, for a caller that already holds the object's filter and world matrix.
+    void CollectWith(const MeshFilter* filter, const Matrix4x4& localToWorld, DrawSink& sink);
     std::string TypeName() const override { return "MeshRenderer"; }
 };
 

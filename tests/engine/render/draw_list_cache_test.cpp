@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/core/project_settings.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
@@ -38,20 +39,24 @@ Matrix4x4 FreshWorld(const Transform& t) {
 struct Item {
     std::string name;
     Matrix4x4 matrix;
+    const Texture* texture;
+    Color color;
+    Vector2 offset, scale;
 };
 
 std::vector<Item> ItemsOf(const DrawList& list) {
     std::vector<Item> out;
     for (const auto& pass : list.passes)
         for (const auto& item : pass.items)
-            out.push_back({item.renderer->sceneObject().name(), item.matrix});
+            out.push_back({item.renderer->sceneObject().name(), item.matrix,
+                           item.material.mainTexture.get(), item.material.color,
+                           item.material.mainTextureOffset, item.material.mainTextureScale});
     return out;
 }
 
 struct Board {
     HeadlessRunner runner;
-    std::shared_ptr<const Material> material =
-        std::make_shared<Material>(Shader::Find("Unlit/Texture"));
+    std::shared_ptr<Material> material = std::make_shared<Material>(Shader::Find("Unlit/Texture"));
     Change* change = nullptr;
     SceneObject *root = nullptr, *car = nullptr, *wheel = nullptr, *other = nullptr;
 
@@ -121,6 +126,27 @@ TEST(DrawListCache, RefreshesWhatChangedAsAFullRebuildWould) {
              o->AddComponent<MeshFilter>()->sharedMesh = Primitives::Quad();
              o->AddComponent<MeshRenderer>()->SetSharedMaterial(b.material);
          }},
+        {"an order in layer changed",
+         [](Board& b) { b.wheel->GetComponent<MeshRenderer>()->sortingOrder = -1; }},
+        {"a sorting layer changed",
+         [](Board& b) { b.car->GetComponent<MeshRenderer>()->sortingLayerName = "Back"; }},
+        {"the settings' sorting layers changed",
+         [](Board&) {
+             ProjectSettings::Get().LoadFromText(R"({"sortingLayers": ["Default", "Back"]})");
+         }},
+        {"a material's main texture set",
+         [](Board& b) {
+             b.material->SetMainTexture(std::make_shared<Texture2D>(2, 2));
+             b.material->SetMainTextureOffset({0.5f, 0});
+         }},
+        {"a material's colour set", [](Board& b) { b.material->SetColor(Color::Red()); }},
+        {"a material's values copied from another",
+         [](Board& b) {
+             Material other(nullptr);
+             other.SetColor(Color::Green());
+             other.SetMainTextureScale({2, 3});
+             b.material->CopyPropertiesFromMaterial(other);
+         }},
         {"a renderer destroyed", [](Board& b) { Destroy(b.wheel->GetComponent<MeshRenderer>()); }},
         {"an object destroyed, then its parent moved",
          [](Board& b) {
@@ -134,7 +160,9 @@ TEST(DrawListCache, RefreshesWhatChangedAsAFullRebuildWould) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         World::Get().Reset();
+        ProjectSettings::Get().LoadFromText(R"({"sortingLayers": ["Back", "Default"]})");
         Board b;
+        b.other->GetComponent<MeshRenderer>()->sortingLayerName = "Back";
         b.runner.Step();  // fills the caches
         b.change->action = [&] { c.change(b); };
         b.runner.Step();
@@ -147,7 +175,20 @@ TEST(DrawListCache, RefreshesWhatChangedAsAFullRebuildWould) {
         for (std::size_t i = 0; i < kept.size(); ++i) {
             EXPECT_EQ(kept[i].name, rebuilt[i].name);
             EXPECT_EQ(kept[i].matrix, rebuilt[i].matrix) << kept[i].name;
+            EXPECT_EQ(kept[i].texture, rebuilt[i].texture) << kept[i].name;
+            EXPECT_EQ(kept[i].color, rebuilt[i].color) << kept[i].name;
+            EXPECT_EQ(kept[i].offset, rebuilt[i].offset) << kept[i].name;
+            EXPECT_EQ(kept[i].scale, rebuilt[i].scale) << kept[i].name;
         }
+        // The values a draw takes are the material's own.
+        for (const auto& pass : full.passes)
+            for (const auto& item : pass.items) {
+                const Material& m = *item.material.material;
+                EXPECT_EQ(item.material.mainTexture, m.mainTexture());
+                EXPECT_EQ(item.material.color, m.color());
+                EXPECT_EQ(item.material.mainTextureOffset, m.mainTextureOffset());
+                EXPECT_EQ(item.material.mainTextureScale, m.mainTextureScale());
+            }
         // Every drawn object's matrix is its placement's, and the next frame agrees.
         for (const auto& pass : full.passes)
             for (const auto& item : pass.items)
@@ -157,6 +198,7 @@ TEST(DrawListCache, RefreshesWhatChangedAsAFullRebuildWould) {
         EXPECT_EQ(ItemsOf(Graphics::nullBackend()->lastList()).size(), rebuilt.size());
     }
     World::Get().Reset();
+    ProjectSettings::Get().ResetToDefaults();
 }
 
 }  // namespace
