@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
 #include "engine/reflect/reflect.h"
+#include "engine/render/texture.h"
 
 namespace Engine {
 
@@ -26,7 +27,8 @@ ENGINE_REFLECT(Camera) {
         .Field("cullingMask", &Camera::cullingMask)
         .Field("depth", &Camera::depth)
         .Field("clearFlags", &Camera::clearFlags)
-        .Field("backgroundColor", &Camera::backgroundColor);
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Property("targetTexture", &Camera::targetTexture, &Camera::SetTargetTexture);
 }
 
 namespace {
@@ -63,6 +65,15 @@ Camera* Camera::main() {
 
 const std::vector<Camera*>& Camera::allCameras() {
     return Enabled();
+}
+
+void Camera::SetTargetTexture(std::shared_ptr<const RenderTexture> target) {
+    if (target) {
+        SetTargetSize(target->width(), target->height());
+    } else {
+        SetTargetSize(0, 0);
+    }
+    targetTexture_ = std::move(target);
 }
 
 void Camera::SetTargetSize(int width, int height) {

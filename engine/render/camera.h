@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -20,6 +21,8 @@
 #include "engine/physics/ray.h"
 
 namespace Engine {
+
+class RenderTexture;
 
 enum class CameraClearFlags : std::uint8_t { SolidColor, Depth, Nothing };
 
@@ -48,6 +51,11 @@ public:
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
 
     // --- the target -----------------------------------------------------------------------------
+    /// The render texture the camera draws into (scene data "targetTexture", a ".rendertexture"
+    /// asset), or null for the screen. Cameras with a target draw before the others, so what
+    /// shows the texture this frame shows this frame's picture. The target size follows it.
+    const std::shared_ptr<const RenderTexture>& targetTexture() const { return targetTexture_; }
+    void SetTargetTexture(std::shared_ptr<const RenderTexture> target);
     /// Draws into a target of this size in pixels instead of the screen (a render texture);
     /// 0 x 0 returns to the screen.
     void SetTargetSize(int width, int height);
@@ -99,6 +107,7 @@ private:
     /// The point in camera space of a viewport point.
     Vector3 ViewportToCamera(Vector3 viewport) const;
     int targetWidth_ = 0, targetHeight_ = 0;
+    std::shared_ptr<const RenderTexture> targetTexture_;
 };
 
 }  // namespace Engine

@@ -86,7 +86,6 @@ struct State {
     std::unique_ptr<RenderBackend> backend = std::make_unique<NullRenderBackend>();
     DrawList list;
     std::uint64_t frame = 0;
-    std::vector<std::pair<Ref<Camera>, std::shared_ptr<RenderTexture>>> targets;
     // The active renderers and particle systems with their hierarchy order, as of the world's
     // structure version `registryVersion` (walked again only when that changes).
     std::vector<Entry> renderers;
@@ -244,21 +243,12 @@ std::shared_ptr<Texture2D> CaptureScreen() {
     return S().backend->ReadScreen();
 }
 
-void SetTargetTexture(Camera& camera, std::shared_ptr<RenderTexture> target) {
-    auto& targets = S().targets;
-    std::erase_if(targets, [&](const auto& e) { return !e.first || e.first.Get() == &camera; });
-    if (target) {
-        camera.SetTargetSize(target->width(), target->height());
-        targets.emplace_back(Ref<Camera>(&camera), std::move(target));
-    } else {
-        camera.SetTargetSize(0, 0);
-    }
+void SetTargetTexture(Camera& camera, std::shared_ptr<const RenderTexture> target) {
+    camera.SetTargetTexture(std::move(target));
 }
 
-std::shared_ptr<RenderTexture> GetTargetTexture(const Camera& camera) {
-    for (const auto& [cam, tex] : S().targets)
-        if (cam.Get() == &camera) return tex;
-    return nullptr;
+std::shared_ptr<const RenderTexture> GetTargetTexture(const Camera& camera) {
+    return camera.targetTexture();
 }
 
 void BuildDrawList(DrawList& out) {
@@ -279,8 +269,13 @@ void BuildDrawList(DrawList& out) {
     std::size_t particleMeshesUsed = 0;
 
     s.cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    std::stable_sort(s.cameras.begin(), s.cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Cameras that draw into a texture go first (a raw image on screen shows this frame's
+    // picture), then the others; each group in increasing depth.
+    std::stable_sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) {
+        const bool ta = a->targetTexture() != nullptr, tb = b->targetTexture() != nullptr;
+        if (ta != tb) return ta;
+        return a->depth < b->depth;
+    });
 
     Collector collector;
     for (Camera* cam : s.cameras) {
@@ -292,7 +287,7 @@ void BuildDrawList(DrawList& out) {
         pass.pixelRect = cam->pixelRect();
         pass.targetWidth = cam->targetWidth();
         pass.targetHeight = cam->targetHeight();
-        pass.target = GetTargetTexture(*cam);
+        pass.target = cam->targetTexture();
         pass.clearFlags = cam->clearFlags;
         pass.backgroundColor = cam->backgroundColor;
         const Matrix4x4 viewProj = pass.projection * pass.view;

@@ -51,9 +51,9 @@ inline void CombineForStaticBatching(SceneObject& /*root*/) {}
 std::shared_ptr<Texture2D> CaptureScreen();
 
 /// Makes a camera draw into a render texture (null: back to the screen); the camera's target
-/// size follows the texture.
-void SetTargetTexture(Camera& camera, std::shared_ptr<RenderTexture> target);
-std::shared_ptr<RenderTexture> GetTargetTexture(const Camera& camera);
+/// size follows the texture. (The same as Camera::SetTargetTexture.)
+void SetTargetTexture(Camera& camera, std::shared_ptr<const RenderTexture> target);
+std::shared_ptr<const RenderTexture> GetTargetTexture(const Camera& camera);
 
 }  // namespace Graphics
 }  // namespace Engine

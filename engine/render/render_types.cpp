@@ -12,6 +12,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/render/thick_line_renderer.h"
 #include "json/jtoken.h"
 
@@ -101,6 +102,9 @@ ENGINE_REFLECT(RenderLoaders) {
     });
     registry.Register<Material>({"mat"}, [](const AssetSource& s) {
         return MaterialFromJson(s.bytes, std::string(s.path));
+    });
+    registry.Register<RenderTexture>({"rendertexture"}, [](const AssetSource& s) {
+        return RenderTexture::FromJson(s.bytes, std::string(s.path));
     });
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <numeric>
 
+#include "engine/reflect/json_io.h"
+
 namespace Engine {
 
 namespace {
@@ -305,5 +307,42 @@ std::vector<Rect> Texture2D::PackTextures(std::span<const Texture2D* const> text
 
 RenderTexture::RenderTexture(int width, int height, bool depth)
     : AssetOf(width, height), depth_(depth) {}
+
+std::shared_ptr<RenderTexture> RenderTexture::FromJson(std::string_view text,
+                                                       const std::string& name) {
+    const std::string what = "render texture " + name;
+    JsonPtr doc;
+    try {
+        doc = JsonIO::Parse(text);
+    } catch (const std::exception& e) {
+        throw std::invalid_argument(what + ": " + e.what());
+    }
+    if (!doc || JsonIO::KindOf(*doc) != JsonIO::Kind::Object)
+        throw std::invalid_argument(what + ": not an object");
+    auto whole = [&](const char* key, bool required, std::int64_t fallback) {
+        const Json::JToken* t = JsonIO::Member(*doc, key);
+        if (!t) {
+            if (required) throw std::invalid_argument(what + ": no \"" + key + "\"");
+            return fallback;
+        }
+        std::int64_t v = 0;
+        if (!JsonIO::GetInt64(*t, v))
+            throw std::invalid_argument(what + ": \"" + key + "\" must be a whole number");
+        return v;
+    };
+    const std::int64_t width = whole("width", true, 0), height = whole("height", true, 0);
+    const std::int64_t depth = whole("depth", false, 24);
+    for (const std::int64_t side : {width, height}) {
+        if (side < 1 || side > MaxTextureSize())
+            throw std::invalid_argument(what + ": " + std::to_string(width) + " x " +
+                                        std::to_string(height) + " is not from 1 to " +
+                                        std::to_string(MaxTextureSize()) + " a side");
+    }
+    if (depth != 0 && depth != 16 && depth != 24 && depth != 32)
+        throw std::invalid_argument(what + ": \"depth\" is 0, 16, 24 or 32");
+    auto rt = std::make_shared<RenderTexture>(int(width), int(height), depth > 0);
+    rt->SetName(name);
+    return rt;
+}
 
 }  // namespace Engine

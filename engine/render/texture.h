@@ -4,7 +4,10 @@
 // arrive top-down and are flipped here, in one place, so every user sees the same row order.
 //
 // Render textures are draw targets for a camera; a raw image or a material can show them. Their
-// pixels live with the back end (the null back end keeps none).
+// pixels live with the back end (the null back end keeps none). In data a render texture is a
+// ".rendertexture" file, {"width": 512, "height": 512, "depth": 24} (depth: the depth buffer's
+// bits, 0 for none); every field naming its path shares the one texture the store loads, so a
+// camera and the raw image that shows its picture name the same file.
 #pragma once
 
 #include <atomic>
@@ -119,6 +122,10 @@ public:
     static constexpr std::string_view kAssetTypeName = "RenderTexture";
     RenderTexture(int width, int height, bool depth = true);
     bool hasDepth() const { return depth_; }
+
+    /// Reads a ".rendertexture" file; bad text or values raise std::invalid_argument naming
+    /// `name`. The sides are whole numbers from 1 to MaxTextureSize(); depth is 0, 16, 24 or 32.
+    static std::shared_ptr<RenderTexture> FromJson(std::string_view text, const std::string& name);
 
 private:
     bool depth_;

@@ -1,5 +1,7 @@
 #include "engine/scene/method_binding.h"
 
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/reflect/reflect.h"
 
 namespace Engine {
@@ -32,7 +34,18 @@ MethodBinding::Status MethodBinding::Resolve(const MethodInfo** info, void** sel
     Instance inst = Instance::Of(static_cast<Object*>(t));
     if (!type.empty()) {
         const TypeInfo* wanted = TypeRegistry::Get().Find(type);
-        if (!inst || !wanted || !inst.type->IsA(*wanted)) return Status::WrongType;
+        if (!wanted) return Status::WrongType;
+        if (!inst || !inst.type->IsA(*wanted)) {
+            inst = {};
+            for (Component* c : t->sceneObject().GetAllComponents()) {
+                Instance other = Instance::Of(static_cast<Object*>(c));
+                if (other && other.type->IsA(*wanted)) {
+                    inst = other;
+                    break;
+                }
+            }
+            if (!inst) return Status::WrongType;
+        }
     }
     if (method.empty()) return Status::NoMethod;
     auto [m, p] = inst.Method(method);
@@ -49,7 +62,7 @@ MethodBinding::Status MethodBinding::Invoke(const std::vector<std::any>& eventAr
     const Status s = Resolve(&m, &self);
     if (s != Status::Ok) return s;
     if (parameters.empty()) {
-        m->Invoke(self, eventArgs);
+        m->Invoke(self, m->params.empty() ? std::vector<std::any>{} : eventArgs);
     } else {
         std::vector<std::any> args;
         args.reserve(parameters.size());
@@ -58,6 +71,25 @@ MethodBinding::Status MethodBinding::Invoke(const std::vector<std::any>& eventAr
         m->Invoke(self, args);
     }
     return Status::Ok;
+}
+
+void InvokeBoundCalls(const std::vector<MethodBinding>& calls, const Object& owner,
+                      std::string_view event, const std::vector<std::any>& eventArgs) {
+    // A snapshot: a call may change the list it came from.
+    const std::vector<MethodBinding> snapshot = calls;
+    for (const MethodBinding& call : snapshot) {
+        std::string problem;
+        try {
+            const MethodBinding::Status s = call.Invoke(eventArgs);
+            if (s == MethodBinding::Status::NoTarget) continue;
+            if (s != MethodBinding::Status::Ok) problem = MethodBindingStatusText(s);
+        } catch (const ArgumentError& e) {
+            problem = e.what();
+        }
+        if (!problem.empty())
+            Log::Error(owner.name() + ": " + std::string(event) + " cannot call \"" + call.method +
+                       "\": " + problem);
+    }
 }
 
 const char* MethodBindingStatusText(MethodBinding::Status status) {

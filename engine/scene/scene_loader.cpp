@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/reflect/field_codec.h"
 #include "engine/reflect/json_io.h"
+#include "engine/scene/method_binding.h"
 #include "engine/scene/scene_types.h"
 
 namespace Engine {
@@ -186,6 +187,32 @@ struct BuiltComponent {
     int object;
 };
 
+// Calls bound in data must reach a registered method once every reference is set: a binding
+// that does not resolve is a problem of its field.
+void CheckBoundCalls(const BuiltComponent& bc, const std::string& base, ReadContext& ctx) {
+    const TypeInfo* type = bc.data->type;
+    for (const auto& [owner, f] : type->AllFields()) {
+        if (f->valueType != typeid(std::vector<MethodBinding>) || !f->get) continue;
+        const std::any value = f->get(type->Upcast(bc.self, *owner));
+        const auto& calls = std::any_cast<const std::vector<MethodBinding>&>(value);
+        for (size_t i = 0; i < calls.size(); ++i) {
+            const MethodBinding& call = calls[i];
+            const MethodInfo* m = nullptr;
+            const MethodBinding::Status status = call.Resolve(&m);
+            std::string problem;
+            if (status != MethodBinding::Status::Ok) {
+                problem = MethodBindingStatusText(status);
+            } else if (!call.parameters.empty() && call.parameters.size() != m->params.size()) {
+                problem = "it takes " + std::to_string(m->params.size()) + " parameter(s), " +
+                          std::to_string(call.parameters.size()) + " given";
+            }
+            if (!problem.empty())
+                ctx.Problem(base + "." + f->name + "[" + std::to_string(i) + "]: cannot call \"" +
+                            call.method + "\": " + problem);
+        }
+    }
+}
+
 }  // namespace
 
 SceneLoadError::SceneLoadError(const std::string& name, std::vector<std::string> problems)
@@ -243,6 +270,10 @@ BuiltTrees SceneLoader::Build(const SceneData& data, DataSource source, const st
                 }
                 f->read(type->Upcast(bc.self, *owner), value, ctx);
             });
+    }
+    for (const BuiltComponent& bc : components) {
+        if (bc.data->fields)
+            CheckBoundCalls(bc, data.objects[bc.object].path + " " + bc.data->type->Name(), ctx);
     }
 
     BuiltTrees out;

@@ -57,6 +57,11 @@ void SetIfChanged(Transform& t, Vector3 pos, Quaternion rot, Vector3 scale, bool
     if (!(t.localScale() == scale)) t.SetLocalScale(scale);
 }
 
+bool HasScaler(const Canvas& canvas) {
+    const auto* scaler = canvas.GetComponent<CanvasScaler>();
+    return scaler && scaler->isActiveAndEnabled();
+}
+
 void PlaceRoot(Canvas& canvas) {
     RectTransform* rt = canvas.sceneObject().rectTransform();
     if (!rt || canvas.renderMode == RenderMode::WorldSpace) return;
@@ -73,6 +78,11 @@ void PlaceRoot(Canvas& canvas) {
                      Vector3(s, s, s), true);
         return;
     }
+    // The scaler's canvas sets the world's scale: an orthographic UI camera shows half the
+    // canvas height, so one world unit is one canvas unit on every screen shape (effects and
+    // flying coins placed at UI positions keep their sizes).
+    if (Camera* ui = canvas.worldCamera.Get(); ui && ui->orthographic && HasScaler(canvas))
+        ui->orthographicSize = rt->sizeDelta.y * 0.5f;
     const Rect px = cam->pixelRect();
     const float d = canvas.planeDistance;
     const Vector3 centre = cam->ScreenToWorldPoint(Vector3(px.center().x, px.center().y, d));

@@ -16,7 +16,9 @@
 // the match rule is Expand: factor = min(screen width / reference width, screen height /
 // reference height), so the canvas always holds at least the reference rect in its units (the
 // screen fitting relies on it); MatchWidthOrHeight blends log2 of the two ratios by its match
-// value, Shrink takes the larger ratio.
+// value, Shrink takes the larger ratio. Each time it sizes a camera-mode canvas it also sets an
+// orthographic camera's size to half the canvas height: the UI's world has one unit per canvas
+// unit (960 at the 1080 x 1920 reference, 1260 on a 1080 x 2520 screen).
 //
 // The UI rebuild (`UISystem::Rebuild`, slot UIRebuild) places the root canvases, runs the layout
 // groups top down, applies every rect's layout, raises dimension notices for rects whose size

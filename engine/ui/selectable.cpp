@@ -113,6 +113,7 @@ void Button::OnPointerClick(PointerEventData&) {
 
 void Button::Press() {
     if (!IsInteractable()) return;
+    InvokeBoundCalls(onClickBound, *this, "onClick");
     onClick.Invoke();
 }
 

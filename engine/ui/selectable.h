@@ -3,11 +3,14 @@
 // otherwise; a pointer down selects it in the event system. Its target graphic is tinted by
 // state (normal, highlighted, pressed, selected, disabled), at once.
 //
-// A button raises `onClick` on a click while it is active and interactable.
+// A button raises `onClick` on a click while it is active and interactable: first the calls bound
+// in data ("onClick": a list of method bindings, see method_binding.h), then the listeners added in
+// code.
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/core/math/color.h"
+#include "engine/scene/method_binding.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_event.h"
 
@@ -78,6 +81,8 @@ private:
 class Button : public Selectable, public IPointerClickHandler {
 public:
     UIEvent<> onClick;
+    /// Calls bound in data, run before onClick's listeners.
+    std::vector<MethodBinding> onClickBound;
 
     void OnPointerClick(PointerEventData& e) override;
     /// Clicks in code (as a remote's Enter does): the same checks, then onClick.

@@ -54,7 +54,10 @@ void Toggle::Set(bool on, bool notify) {
             if (t != this && t->isOn_) t->Set(false, notify);
     }
     ShowGraphic();
-    if (notify) onValueChanged.Invoke(on);
+    if (notify) {
+        InvokeBoundCalls(onValueChangedBound, *this, "onValueChanged", {std::any(on)});
+        onValueChanged.Invoke(on);
+    }
 }
 
 void Toggle::ShowGraphic() {

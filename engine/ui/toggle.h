@@ -1,9 +1,10 @@
 // Toggles and sliders.
 //
 // A toggle flips `isOn` on a click while interactable and raises `onValueChanged` with the new
-// value; its graphic (a check mark) shows only while it is on. In a toggle group with
-// switch-off disallowed, turning one on turns the others off and a click on the one that is on
-// does nothing.
+// value (first to the calls bound in data, "onValueChanged", which get the value when they name no
+// parameters of their own, then to the listeners added in code); its graphic (a check mark) shows
+// only while it is on. In a toggle group with switch-off disallowed, turning one on turns the
+// others off and a click on the one that is on does nothing.
 //
 // A slider holds a value between `minValue` and `maxValue` (whole numbers when asked); a press
 // or drag sets it from where the pointer lies along the fill's or handle's parent rect. The
@@ -28,6 +29,8 @@ public:
 
     Ref<Graphic> graphic;
     UIEvent<bool> onValueChanged;
+    /// Calls bound in data, run before onValueChanged's listeners.
+    std::vector<MethodBinding> onValueChangedBound;
 
     bool isOn() const { return isOn_; }
     /// Sets the value; listeners hear of a change.

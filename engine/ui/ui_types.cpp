@@ -171,9 +171,12 @@ ENGINE_REFLECT(UIWidgets) {
         .Field("targetGraphic", &Selectable::targetGraphic)
         .Field("transition", &Selectable::transition)
         .Field("colors", &Selectable::colors);
-    Class<Button, Selectable>("Engine.UI.Button").Method("Press", &Button::Press);
+    Class<Button, Selectable>("Engine.UI.Button")
+        .Field("onClick", &Button::onClickBound)
+        .Method("Press", &Button::Press);
     Class<Toggle, Selectable>("Engine.UI.Toggle")
         .Field("graphic", &Toggle::graphic)
+        .Field("onValueChanged", &Toggle::onValueChangedBound)
         .Property("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify);
     Class<ToggleGroup, Behaviour>("Engine.UI.ToggleGroup")
         .Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);

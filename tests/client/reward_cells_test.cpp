@@ -10,7 +10,17 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 #include "engine/platform/asset.h"
+#include "engine/platform/asset_store.h"
+#include "engine/platform/screen.h"
+#include "engine/reflect/field_codec.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/scene_template.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_module.h"
 #include "tests/client/support/client_fixture.h"
 
 using GameClient::PersonalItem;
@@ -172,4 +182,78 @@ TEST_F(RewardCellsTest, KeyIconPulsesOnceWhenShown) {
     Step(40);
     EXPECT_FLOAT_EQ(key->transform().localScale().x, 1.0f);
     EXPECT_FLOAT_EQ(key->transform().localScale().z, 1.0f);
+}
+
+// --- the shipped cells, clicked through the real event system -------------------------------
+
+namespace {
+
+// The shipped cell templates under an overlay canvas at the reference size, with an event
+// system fed by scripted input: a tap at the screen's centre lands on the cell.
+class ShippedCellsTest : public RewardCellsTest {
+protected:
+    void SetUp() override {
+        RewardCellsTest::SetUp();
+        Engine::SetAssetResolver([this](const std::string& path, const Engine::AssetType& type) {
+            return store.Load(path, type);
+        });
+        Engine::Screen::SetSize(1080, 1920);
+        Engine::UI::UISystem::ResetState();
+        Engine::Input::Reset();
+        input = Engine::Input::SetScripted();
+        Engine::Input::Install(runner_->app());
+        Engine::UI::Install(runner_->app());
+        canvasObject = Engine::SceneObject::Create("Canvas", true);
+        canvasObject->AddComponent<Engine::UI::Canvas>();
+        canvasObject->AddComponent<Engine::UI::CanvasScaler>();
+        canvasObject->AddComponent<Engine::UI::GraphicRaycaster>();
+        Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::UI::EventSystem>();
+    }
+    void TearDown() override {
+        Engine::Input::Reset();
+        RewardCellsTest::TearDown();
+        Engine::SetAssetResolver([](const std::string& path, const Engine::AssetType& type) {
+            return Engine::AssetStore::Main().Load(path, type);
+        });
+    }
+
+    Engine::SceneObject* Cell(const std::string& path) {
+        auto t = store.Load<Engine::SceneTemplate>(path);
+        EXPECT_NE(t, nullptr) << path;
+        if (!t) return nullptr;
+        return Engine::Instantiate(*t, &canvasObject->transform());
+    }
+    void Click() {
+        Step();
+        input->Tap({540, 960});
+        Step(2);
+    }
+
+    Engine::AssetStore store{std::filesystem::path(PARKING_SOURCE_DIR) / "assets" / "Resources"};
+    Engine::ScriptedInput* input = nullptr;
+    Engine::SceneObject* canvasObject = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ShippedCellsTest, AChestCellClickedWithoutAKeyShowsTheNoKeyTip) {
+    Engine::SceneObject* cell = Cell("UI/Item/RewardItem");
+    ASSERT_NE(cell, nullptr);
+    cell->GetComponent<RewardItem>()->Set({RewardType::Coin, 50});
+    client->Game->SetKey(0);
+    const int coins = client->Game->Coin();
+    Click();
+    EXPECT_EQ(tips, std::vector<std::string>{"UI_REWARDITEM_FILP"});
+    EXPECT_TRUE(interactable);
+    EXPECT_EQ(client->Game->Coin(), coins);
+}
+
+TEST_F(ShippedCellsTest, AnOwnedShopCellClickedIsChosen) {
+    Engine::SceneObject* cell = Cell("UI/Item/PersonalItem");
+    ASSERT_NE(cell, nullptr);
+    RewardsModule::SetOwned("car3", true);
+    cell->GetComponent<PersonalItem>()->Init(3, RewardType::Car, "Car3", "car3");
+    Click();
+    EXPECT_EQ(RewardsModule::nowCarIndex(), 3);
+    EXPECT_EQ(reloads, 1);
 }

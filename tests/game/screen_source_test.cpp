@@ -57,8 +57,9 @@ TEST(ScreenRegeneration, EveryOutputIsItsCheckedSourceExpanded) {
     EXPECT_EQ(waiting["templates/UI/AlphaBG.json"], "FullScreen");
     EXPECT_EQ(waiting["templates/UI/CommonTip.json"], "CommonTip");
     EXPECT_EQ(waiting["templates/UI/GameBoard.json"], "GameBoard");
-    EXPECT_EQ(waiting["templates/UI/Item/RewardItem.json"], "Engine.UI.Button.onClick");
-    EXPECT_EQ(waiting["templates/UI/Item/PersonalItem.json"], "Engine.UI.Button.onClick");
+    // The cells' bound clicks have their field: they ship.
+    EXPECT_FALSE(waiting.count("templates/UI/Item/RewardItem.json"));
+    EXPECT_FALSE(waiting.count("templates/UI/Item/PersonalItem.json"));
     for (const auto& [source, type] : g.waiting)
         EXPECT_FALSE(fs::exists(kRoot / "assets" / g.bySource.at(source).output))
             << source << " waits for " << type << " but has an output";

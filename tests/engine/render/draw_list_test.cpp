@@ -1,7 +1,8 @@
 // The front end's draw list as the null back end keeps it: which renderers each camera draws
 // (culling mask, layer cull distances, the view, inactive and disabled renderers), the order of
-// passes and of items (opaque first, then sorting layer, order in layer, hierarchy), and that
-// materials are taken as they stood when the frame was drawn.
+// passes (cameras with a target texture first, then by depth) and of items (opaque first, then
+// sorting layer, order in layer, hierarchy), and that materials are taken as they stood when the
+// frame was drawn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -115,25 +116,27 @@ TEST_F(DrawListTest, CamerasCullByMaskDistanceViewAndState) {
     EXPECT_EQ(Names(list.passes[0]), (std::vector<std::string>{"seen", "near on layer 6"}));
 }
 
-TEST_F(DrawListTest, PassesFollowCameraDepthAndCarryTheirTarget) {
+TEST_F(DrawListTest, CamerasWithATargetGoFirstThenPassesFollowDepth) {
+    // The shop's preview camera lies deeper than the UI that shows its picture, and still draws
+    // first: the raw image shows this frame's picture, not the last one.
     Camera* ui = MakeCamera("ui", {0, 0, -10}, 5);
     ui->clearFlags = CameraClearFlags::Depth;
     Camera* world = MakeCamera("world", {0, 0, -10}, -1);
-    Camera* shop = MakeCamera("shop", {0, 0, -10}, 0);
+    Camera* shop = MakeCamera("shop", {0, 0, -10}, 20);
     auto target = std::make_shared<RenderTexture>(128, 64);
     Graphics::SetTargetTexture(*shop, target);
     MakeQuad("quad", {0, 0, 0}, opaque);
 
     const DrawList& list = Frame();
     ASSERT_EQ(list.passes.size(), 3u);
-    EXPECT_EQ(list.passes[0].camera.Get(), world);
-    EXPECT_EQ(list.passes[1].camera.Get(), shop);
+    EXPECT_EQ(list.passes[0].camera.Get(), shop);
+    EXPECT_EQ(list.passes[1].camera.Get(), world);
     EXPECT_EQ(list.passes[2].camera.Get(), ui);
-    EXPECT_EQ(list.passes[1].target, target);
-    EXPECT_EQ(list.passes[1].targetWidth, 128);
-    EXPECT_EQ(list.passes[1].pixelRect, Rect(0, 0, 128, 64));
-    EXPECT_EQ(list.passes[0].target, nullptr);
-    EXPECT_EQ(list.passes[0].pixelRect, Rect(0, 0, 540, 960));
+    EXPECT_EQ(list.passes[0].target, target);
+    EXPECT_EQ(list.passes[0].targetWidth, 128);
+    EXPECT_EQ(list.passes[0].pixelRect, Rect(0, 0, 128, 64));
+    EXPECT_EQ(list.passes[1].target, nullptr);
+    EXPECT_EQ(list.passes[1].pixelRect, Rect(0, 0, 540, 960));
     EXPECT_EQ(list.passes[2].clearFlags, CameraClearFlags::Depth);
     Graphics::SetTargetTexture(*shop, nullptr);
     EXPECT_EQ(shop->targetWidth(), 540);

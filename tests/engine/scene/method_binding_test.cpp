@@ -64,7 +64,12 @@ TEST(MethodBinding, DataBoundCallsReachRegisteredMethodsWithMemberArguments) {
             {"target": null, "method": "Close"},
             {"target": {"ref": 1}, "method": "SetScore", "parameters": [{"obj": {"ref": 3}, "field": "label"}]}
         ]}}]}]})",
-                                              DataSource::Shipped, "bindings");
+                                              DataSource::Patched, "bindings");
+    // The four that cannot resolve are problems of the field (a shipped file would not load).
+    ASSERT_EQ(built.problems.size(), 4u);
+    EXPECT_EQ(
+        built.problems[0],
+        "Button BindingTest.Button.onClick[3]: cannot call \"Hidden\": no such registered method");
     Menu* menu = built.roots[0]->GetComponent<Menu>();
     auto& onClick = built.roots[2]->GetComponent<BindingTest::Button>()->onClick;
     ASSERT_EQ(onClick.size(), 8u);

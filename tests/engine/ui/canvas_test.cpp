@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/sprite_renderer.h"
@@ -95,6 +96,51 @@ TEST(Canvas, NestedSortingAndGroupAlpha) {
     group->alpha = 0.0f;
     f.Step();
     EXPECT_NEAR(img->lastVertices().vertices()[0].color.a, 0.0f, 1e-5f);
+}
+
+TEST(CanvasScaler, AnOrthographicUICameraShowsHalfTheCanvasHeight) {
+    // The UI camera sits far above the board and the canvas lies 1000 in front of it: whatever
+    // the screen, one world unit is one canvas unit, also after the viewport is refitted.
+    struct Case {
+        Vector2 screen;
+        Rect viewport;
+        float size;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, {0, 0, 1, 1}, 960},         {{1080, 2520}, {0, 0, 1, 1}, 1260},
+        {{1440, 1920}, {0, 0, 1, 1}, 960},         {{540, 960}, {0, 0, 1, 1}, 960},
+        {{1080, 2520}, {0, 0.05f, 1, 0.9f}, 1134},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        UIFrame f(int(c.screen.x), int(c.screen.y));
+        SceneObject* camObj = SceneObject::Create("UICamera");
+        camObj->transform().SetPosition({0, 10000, -1000});
+        auto* cam = camObj->AddComponent<Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 5;
+        cam->rect = c.viewport;
+        f.canvas->renderMode = RenderMode::ScreenSpaceCamera;
+        f.canvas->worldCamera = cam;
+        f.canvas->planeDistance = 1000;
+        Image* probe = UIFrame::MakeImage("Probe", *f.canvas, {100, -50}, {10, 10});
+        f.Step();
+        EXPECT_NEAR(cam->orthographicSize, c.size, 1e-3f);
+        EXPECT_NEAR(f.canvas->sceneObject().rectTransform()->sizeDelta.y, 2 * c.size, 1e-3f);
+        ExpectNear3(f.canvas->transform().lossyScale(), {1, 1, 1});
+        ExpectNear3(probe->transform().position(), {100, 9950, 0}, 1e-2f);
+    }
+
+    // Without a scaler the canvas is in pixels and the camera keeps the size it was given.
+    UIFrame f;
+    DestroyImmediate(f.canvas->GetComponent<CanvasScaler>());
+    auto* cam = SceneObject::Create("Camera")->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5;
+    f.canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    f.canvas->worldCamera = cam;
+    f.Step();
+    EXPECT_EQ(cam->orthographicSize, 5.0f);
 }
 
 TEST(Canvas, CameraCanvasDrawsAboveWorldSpritesByItsOrder) {

@@ -130,7 +130,7 @@ TEST(GlRenderTest, SmallSceneMatchesKnownPixels) {
     auto* rtCam = rtObject->AddComponent<Camera>();
     rtCam->orthographic = true;
     rtCam->orthographicSize = 1;
-    rtCam->depth = -1;
+    rtCam->depth = 5;  // deeper than the screen's camera: it still draws first
     rtCam->cullingMask = 1 << 8;
     rtCam->backgroundColor = Color::Black();
     Graphics::SetTargetTexture(*rtCam, target);
