@@ -12,18 +12,24 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/asset_store.h"
 #include "engine/platform/file_system.h"
 #include "engine/reflect/field_codec.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_template.h"
+#include "engine/ui/ui_module.h"
 #include "framework/resources/atlas.h"
 #include "framework/resources/res_manager.h"
 #include "framework/resources/u_resources.h"
@@ -239,6 +245,66 @@ TEST_F(ShippedArt, EveryEffectPlaysFromThePoolAndComesBackWhenItsParticlesDie) {
           "Effect_GetCoinandKey", "Effect_CarFly", "Effect_ParkR", "Effect_ParkB", "Effect_ParkG",
           "Effect_ParkY", "Effect_BoxOpen", "Effect_GameWin", "Effect_GetDoubleCoin"})
         EXPECT_NE(manager->effectPrefabs[name], nullptr) << name;
+}
+
+// Effects played at a screen's anchor draw in the UI camera's pass above the screen's graphics,
+// and the screens' own effects are sized in reference pixels (the board's in board units).
+TEST_F(ShippedArt, EffectsDrawAboveTheScreensAndTheScreensEffectsAtTheUIsScale) {
+    Engine::UI::Install(runner.app());
+    for (const Art::Effect& fx : Art::Effects()) {
+        auto t = Template(fx.name);
+        ASSERT_NE(t, nullptr);
+        const bool screen = fx.name == "Effect_GameWin" || fx.name == "Effect_GetDoubleCoin" ||
+                            fx.name == "Effect_BoxOpen";
+        for (auto* ps : t->root().GetComponentsInChildren<Engine::ParticleSystem>(true)) {
+            EXPECT_EQ(ps->sortingOrder, 500) << fx.name;
+            if (screen) {
+                EXPECT_GE(ps->startSize.min, 10) << fx.name << " is too small for the UI";
+            } else {
+                EXPECT_LT(ps->startSize.max, 2) << fx.name << " is not sized for the board";
+            }
+        }
+    }
+    // The start scene's UI camera and canvas with a dialog on it, an effect anchor in the dialog.
+    const auto built = Engine::SceneLoader::BuildText(R"({"schema": 1, "objects": [
+      {"id": 1, "name": "UICamera", "transform": {"position": [0, 10000, -1000]},
+       "components": [{"type": "Engine.Camera", "fields": {"orthographic": true,
+         "orthographicSize": 960, "nearClipPlane": 1, "farClipPlane": 2000, "depth": 10}}]},
+      {"name": "Canvas", "rectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+       "components": [{"type": "Engine.UI.Canvas", "fields": {"renderMode": "ScreenSpaceCamera",
+         "worldCamera": {"ref": 1}, "planeDistance": 1000, "sortingOrder": 20}},
+        {"type": "Engine.UI.CanvasScaler"}],
+       "children": [{"name": "Panel", "rectTransform": {"sizeDelta": [900, 900]},
+         "components": [{"type": "Engine.UI.Image", "fields": {
+           "sprite": {"atlas": "UI", "sprite": "Panel"}, "type": "Sliced"}}],
+         "children": [{"name": "EffPot", "rectTransform": {"anchoredPosition": [0, 200]}}]}]}]})",
+                                                      Engine::DataSource::Shipped, "ui");
+    for (Engine::SceneObject* r : built.roots)
+        Engine::SceneManager::GetActiveScene().AddRoot(*r);
+    auto* manager = Engine::SceneObject::Create("Effects")->AddComponent<FX::EffectManager>();
+    runner.StepFrames(2);
+    const Engine::Vector3 at = Engine::SceneObject::Find("EffPot")->transform().position();
+    ASSERT_NE(manager->PlayEffect("Effect_GameWin", at, nullptr), nullptr);
+    runner.StepFrames(6);
+    Engine::DrawList list;
+    Engine::Graphics::BuildDrawList(list);
+    const Engine::CameraPass* ui = nullptr;
+    for (const Engine::CameraPass& p : list.passes)
+        if (p.camera && p.camera->sceneObject().name() == "UICamera") ui = &p;
+    ASSERT_NE(ui, nullptr);
+    int lastGraphic = -1, firstParticle = -1, particles = 0;
+    for (int i = 0; i < static_cast<int>(ui->items.size()); ++i) {
+        const bool particle = ui->items[std::size_t(i)].renderer.Get() == nullptr;
+        if (particle) {
+            ++particles;
+            if (firstParticle < 0) firstParticle = i;
+        } else {
+            lastGraphic = i;
+        }
+    }
+    EXPECT_GT(particles, 0) << "the UI camera does not see the effect";
+    EXPECT_GE(lastGraphic, 0);
+    EXPECT_GT(firstParticle, lastGraphic) << "the effect draws under the dialog";
 }
 
 TEST_F(ShippedArt, TheAtlasUIHoldsWhiteParkSkinsAndTheCatalogueIcons) {

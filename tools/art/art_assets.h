@@ -5,10 +5,9 @@
 //   Effect_<Name>.json                     particle effects, by the names the game plays
 //   UI.atlas, Art/Textures/UIAtlas.png     the atlas "UI": the screens' art (art_ui.h), park skins
 //   "Park1".."Park12", shop
-//                                          icons "Car1".."Car12" and "Skin1".."Skin5", and the
-//                                          coin prize "Icon_Main_13"
-//   UIDemo.atlas, Art/Textures/UIDemoAtlas.png  the stack demos' atlas "UIDemo" (panel, button,
-//                                          close button, coin, key)
+//                                          icons "Car1".."Car12" and "Skin1".."Skin5", the
+//                                          coin prize "Icon_Main_13", and the demos' button,
+//                                          close button and focus frame (art_ui_demo.h)
 //   Art/Parks/Park1.png                    the default park skin as a sprite for scene data
 //   Art/Tutorial/Hand.png, Point.png       the tutorial's pointing hand and target marker
 //   BG/Skin{1..5}.png                      backgrounds
@@ -123,7 +122,7 @@ inline constexpr double kSunIntensity = 0.75;
 inline bool IsGenerated(const std::string& file) {
     auto starts = [&](const char* p) { return file.rfind(p, 0) == 0; };
     return starts("Art/") || starts("Prefabs/Cars/") || starts("Prefabs/Board/") || starts("BG/") ||
-           file == "UI.atlas" || file == "UIDemo.atlas" ||
+           file == "UI.atlas" || file == "UIDemo.atlas" /* folded into "UI": stale */ ||
            (starts("Effect_") && file.find('/') == std::string::npos);
 }
 
@@ -161,6 +160,8 @@ inline std::vector<AtlasSprite> UiSprites() {
         skins.push_back(ParkSkin(i));
     for (UiSprite& u : ScreenSprites(skins))
         sprites.push_back({u.name, std::move(u.picture), u.border});
+    for (DemoSprite& d : UiDemoSprites())
+        sprites.push_back({d.name, std::move(d.picture), d.border});
     return sprites;
 }
 
@@ -281,14 +282,6 @@ inline std::vector<GeneratedFile> GenerateAll() {
 
     // The atlas "UI".
     detail::AddAtlas(out, UiSprites(), "UI.atlas", kAtlasTexture, 2048);
-
-    // The stack demos' atlas "UIDemo".
-    {
-        std::vector<AtlasSprite> demo;
-        for (DemoSprite& d : UiDemoSprites())
-            demo.push_back({d.name, std::move(d.picture), d.border});
-        detail::AddAtlas(out, demo, "UIDemo.atlas", kUiDemoAtlasTexture, 512);
-    }
 
     // The hole overlay's frame and its dimming material.
     out.Add(std::string(kDarkHoleMesh) + ".mesh", DarkHoleMeshJson());

@@ -1,6 +1,11 @@
 // The game's particle effects as templates: a root (with the effect marker and the script that
 // returns a finished effect to its pool) whose particle systems burst once and fade out. Every
 // effect finishes within about a second and a half, so pooled instances come back quickly.
+//
+// Every effect draws at sorting order 500, so one played at a screen's position shows above the
+// screens (the menu's items draw from order 0 in steps of 20) and below the tips (1000). The
+// screens' own effects (a won level, doubled coins, an opened box) are drawn at the UI's scale,
+// where a unit is a reference pixel of the 1080x1920 canvas; the board's are in board units.
 #pragma once
 
 #include <string>
@@ -9,6 +14,11 @@
 #include "tools/art/art_common.h"
 
 namespace Art {
+
+/// Where effects draw among the screens' canvases.
+inline constexpr int kEffectSortingOrder = 500;
+/// Reference pixels a board unit: the screens' effects are the board's shapes at this scale.
+inline constexpr double kUiUnit = 100;
 
 struct Emitter {
     std::string name;  // the child's name (unused for the root system)
@@ -42,6 +52,7 @@ inline std::string EmitterJson(const Emitter& e) {
     s += ",\n      \"startColor\": {\"min\": " + ColourText(e.colour0) +
          ", \"max\": " + ColourText(e.colour1) + "}";
     s += ", \"gravityModifier\": " + Num(e.gravity);
+    s += ", \"sortingOrder\": " + std::to_string(kEffectSortingOrder);
     s += ", \"simulationSpace\": " + Quote(e.world ? "World" : "Local");
     s += ", \"maxParticles\": " + std::to_string(e.maxParticles);
     s += ",\n      \"rateOverTime\": " + Num(e.rate);
@@ -64,6 +75,20 @@ struct Effect {
     Emitter root;
     std::vector<Emitter> children;
 };
+
+/// The effect at the UI's scale: sizes, speeds, spread and gravity in reference pixels.
+inline Effect AtUiScale(Effect fx) {
+    auto scale = [](Emitter& e) {
+        e.size0 *= kUiUnit, e.size1 *= kUiUnit;
+        e.speed0 *= kUiUnit, e.speed1 *= kUiUnit;
+        e.radius *= kUiUnit;
+        e.gravity *= kUiUnit;
+    };
+    scale(fx.root);
+    for (Emitter& c : fx.children)
+        scale(c);
+    return fx;
+}
 
 inline std::string EffectJson(const Effect& fx) {
     std::string s = "{\"schema\": 1, \"root\": {\"name\": " + Quote(fx.name) +
@@ -193,7 +218,7 @@ inline std::vector<Effect> Effects() {
         stars.name = "Stars", stars.duration = 0.6, stars.burst = 12, stars.life0 = 0.3,
         stars.life1 = 0.6, stars.speed0 = 3, stars.speed1 = 5, stars.size0 = 0.11,
         stars.size1 = 0.2, stars.radius = 0.1, stars.sizeTo = 0.2, stars.world = false;
-        out.push_back({"Effect_BoxOpen", e, {stars}});
+        out.push_back(AtUiScale({"Effect_BoxOpen", e, {stars}}));
     }
     {  // a level is won: fireworks in the four parking colours around white sparkles
         Emitter sparkle;
@@ -210,7 +235,7 @@ inline std::vector<Effect> Effects() {
             burst.radius = 0.2, burst.sizeTo = 0.3, burst.world = false;
             win.children.push_back(burst);
         }
-        out.push_back(win);
+        out.push_back(AtUiScale(win));
     }
     {  // doubled coins on a board: a gold shower thrown up and falling back
         Emitter e;
@@ -223,7 +248,7 @@ inline std::vector<Effect> Effects() {
         glow.speed0 = 0, glow.speed1 = 0, glow.size0 = 1.6, glow.size1 = 1.6,
         glow.colour0 = {1, 0.95, 0.6, 0.8}, glow.colour1 = {1, 0.95, 0.6, 0.8},
         glow.shape = "Point", glow.sizeFrom = 0.5, glow.sizeTo = 1.3, glow.world = false;
-        out.push_back({"Effect_GetDoubleCoin", e, {glow}});
+        out.push_back(AtUiScale({"Effect_GetDoubleCoin", e, {glow}}));
     }
     return out;
 }

@@ -1,6 +1,6 @@
-// The demo atlas "UIDemo" of the screen-stack demos: a rounded 9-slice panel with a soft rim and
-// shadow and a rounded 9-slice button with a darker bottom lip (both white, tinted by the image
-// colour), a round close button, a coin and a key. Borders are given for sliced drawing.
+// The demos' own sprites in the atlas "UI": a rounded 9-slice button with a darker bottom lip
+// (white, tinted by the image colour), a round close button, and the remote-control highlight's
+// glowing focus frame. The demos take panels, coins and keys from the screens' sprites.
 #pragma once
 
 #include <string>
@@ -10,8 +10,6 @@
 #include "tools/art/art_textures.h"
 
 namespace Art {
-
-inline constexpr const char* kUiDemoAtlasTexture = "Art/Textures/UIDemoAtlas";
 
 struct DemoSprite {
     std::string name;
@@ -33,18 +31,6 @@ inline void SoftShadow(Canvas& c, double x0, double y0, double x1, double y1, do
 }
 
 }  // namespace detail
-
-/// The panel: white face, a soft grey rim and a shadow that falls a little downwards.
-inline Canvas DemoPanel() {
-    using namespace Shapes;
-    const int s = 128;
-    Canvas c(s, s);
-    detail::SoftShadow(c, 12, 8, s - 12, s - 16, 36, 10, 0.35);
-    c.Fill(RoundedRect(12, 12, s - 12, s - 12, 36), {0.82, 0.84, 0.88, 1});
-    c.Fill(RoundedRect(15, 15, s - 15, s - 15, 33), {0.94, 0.95, 0.97, 1});
-    c.Fill(RoundedRect(18, 18, s - 18, s - 18, 30), {1, 1, 1, 1});
-    return c;
-}
 
 /// The button: a darker lip under a white face with a faint shine on its upper half.
 inline Canvas DemoButton() {
@@ -72,48 +58,27 @@ inline Canvas DemoClose() {
     return c;
 }
 
-/// A gold coin seen from the front.
-inline Canvas DemoCoin() {
+/// The focus frame of the remote-control highlight: a gold rounded ring with a soft glow round
+/// it and nothing inside, sliced so it fits any control.
+inline Canvas FocusFrame() {
     using namespace Shapes;
-    const int s = 80;
+    const int s = 128;
     Canvas c(s, s);
-    c.Fill(Circle(40, 38, 36), Palette::kGoldDark);
-    c.Fill(Circle(40, 41, 34), Palette::kGold);
-    c.Fill(Ring(40, 41, 26, 4), Palette::kGoldLight);
-    c.Fill(Rect(36, 27, 44, 55), Palette::kGoldLight);
-    c.Fill(Circle(28, 54, 6), {1, 1, 1, 0.6});
+    // The glow: rings growing outwards, each fainter.
+    for (int i = 6; i >= 1; --i) {
+        const double g = 2.0 * i;
+        c.Fill(Frame(16 - g, 16 - g, s - 16 + g, s - 16 + g, 8, 32 + g), {1, 0.86, 0.3, 0.1});
+    }
+    c.Fill(Frame(16, 16, s - 16, s - 16, 8, 32), {1, 0.8, 0.16, 1});
+    c.Fill(Frame(18, 18, s - 18, s - 18, 3, 30), {1, 0.95, 0.62, 1});
     return c;
 }
 
-/// A gold key lying diagonally: a ring at the top left, the blade with two teeth.
-inline Canvas DemoKey() {
-    using namespace Shapes;
-    const int s = 80;
-    Canvas c(s, s);
-    const Rgba dark = Palette::kGoldDark, face = Palette::kGold;
-    c.Fill(Line(30, 50, 66, 14, 12), dark);
-    c.Fill(Line(52, 28, 60, 36, 10), dark);
-    c.Fill(Line(60, 20, 68, 28, 10), dark);
-    c.Fill(Circle(24, 56, 18), dark);
-    c.Fill(Line(30, 51, 65, 16, 7), face);
-    c.Fill(Circle(24, 57, 15), face);
-    c.Fill(Circle(24, 57, 7), {1, 1, 1, 0});
-    // Punch the hole: the canvas keeps what was painted, so paint it clear by hand.
-    for (int y = 0; y < s; ++y)
-        for (int x = 0; x < s; ++x) {
-            const double dx = x + 0.5 - 24, dy = y + 0.5 - 57;
-            if (dx * dx + dy * dy <= 36) c.at(x, y) = {1, 1, 1, 0};
-        }
-    c.Fill(Circle(19, 63, 3.5), {1, 1, 1, 0.7});
-    return c;
-}
-
+/// The sprites the widget and focus demos add to the atlas "UI".
 inline std::vector<DemoSprite> UiDemoSprites() {
-    return {{"Panel", DemoPanel(), 48},
-            {"Button", DemoButton(), 44},
-            {"Close", DemoClose(), 0},
-            {"Coin", DemoCoin(), 0},
-            {"Key", DemoKey(), 0}};
+    return {{"Btn_White", DemoButton(), 44},
+            {"Btn_Close", DemoClose(), 0},
+            {"Focus_Frame", FocusFrame(), 48}};
 }
 
 }  // namespace Art

@@ -72,6 +72,10 @@ struct Inputs {
     std::function<bool(const std::string&)> typeRegistered = [](const std::string& t) {
         return Engine::TypeRegistry::Get().Find(t) != nullptr;
     };
+    /// Set for a screenshot: the layout in this language ("zh", "zht", "en"), without the
+    /// source's scripts and the types the build lacks, labels showing the language's text (or
+    /// their first sample), and the `shot` overrides applied.
+    std::string shotLang;
 };
 
 /// The result of one source.
@@ -181,6 +185,55 @@ inline Box Scaled(const Box& b, const RectData& r, double sx, double sy) {
             py + (b.y1 - py) * sy};
 }
 
+/// A grid layout's settings, mirrored so the checks see the cells where the layout puts them.
+struct GridData {
+    double cell[2]{100, 100}, spacing[2]{0, 0};
+    double padding[4]{0, 0, 0, 0};  // left, top, right, bottom
+    int columns = 0, rows = 0;      // a fixed count (0: flexible, horizontal first)
+    int align = 0;                  // a TextAnchor: UpperLeft 0 .. LowerRight 8
+};
+
+inline const std::vector<std::string>& Alignments() {
+    static const std::vector<std::string> names{"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                "LowerLeft",  "LowerCenter",  "LowerRight"};
+    return names;
+}
+
+/// Where the grid puts its `i`th of `n` cells in the grid's box, as the layout does (cells fill
+/// rows from the upper left; the block of cells aligned in the padded box).
+inline RectData GridCell(const GridData& g, RectData cell, int i, int n, const Box& box) {
+    const double innerW = box.Width() - g.padding[0] - g.padding[2];
+    const double innerH = box.Height() - g.padding[1] - g.padding[3];
+    int cols = 1, rows = 1;
+    if (g.columns > 0) {
+        cols = g.columns;
+        rows = (n + cols - 1) / cols;
+    } else if (g.rows > 0) {
+        rows = g.rows;
+        cols = (n + rows - 1) / rows;
+    } else {
+        cols = std::max(1, static_cast<int>(std::floor((innerW + g.spacing[0] + 1e-3) /
+                                                       std::max(g.cell[0] + g.spacing[0], 1e-3))));
+        cols = std::min(cols, std::max(n, 1));
+        rows = (n + cols - 1) / cols;
+    }
+    const int perLine = cols;
+    const double blockW = cols * g.cell[0] + std::max(cols - 1, 0) * g.spacing[0];
+    const double blockH = rows * g.cell[1] + std::max(rows - 1, 0) * g.spacing[1];
+    const double ox = g.padding[0] + (innerW - blockW) * (g.align % 3) * 0.5;
+    const double oy = g.padding[1] + (innerH - blockH) * (g.align / 3) * 0.5;
+    const double x = ox + (i % perLine) * (g.cell[0] + g.spacing[0]);
+    const double y = oy + static_cast<double>(i / perLine) * (g.cell[1] + g.spacing[1]);
+    cell.aMin[0] = cell.aMax[0] = 0;
+    cell.aMin[1] = cell.aMax[1] = 1;
+    cell.size[0] = g.cell[0];
+    cell.size[1] = g.cell[1];
+    cell.pos[0] = x + g.cell[0] * cell.pivot[0];
+    cell.pos[1] = -(y + g.cell[1] * (1 - cell.pivot[1]));
+    return cell;
+}
+
 /// A node read from its source, with what the checks need beside its scene data.
 struct Node {
     std::string name, path;  // path below the root ("" for the root)
@@ -191,6 +244,8 @@ struct Node {
     std::vector<std::pair<std::string, std::string>> texts;  // label: (what, text) to fit
     std::string labelStyle;
     JTokenPtr labelStyleData;
+    std::shared_ptr<GridData> grid;  // children placed by a grid layout
+    bool oneLine = false;            // an input's labels: their text never wraps
     std::vector<Node> children;
 };
 
@@ -199,6 +254,8 @@ struct Reader {
     std::vector<std::string>& problems;
     std::vector<std::string> types;  // every type the source names, in order
     std::set<std::string> pieceStack;
+    std::set<std::string> pendingFields;          // "Type.field": bound events the build lacks yet
+    std::map<std::string, JTokenPtr> shotByName;  // the source's "shot": node name -> overrides
 
     void Problem(const std::string& where, const std::string& what) {
         problems.push_back((where.empty() ? std::string("(root)") : where) + ": " + what);
@@ -406,6 +463,18 @@ struct Reader {
                 Problem(where, "\"sample\" must be text or a list of texts");
             }
         }
+        if (!in.shotLang.empty()) {
+            // The picture shows what a player sees: the language's text, or what code writes
+            // first.
+            if (keyed && in.texts.count((*lbl)["key"]->OptString())) {
+                const auto& by = in.texts.at((*lbl)["key"]->OptString()).byLang;
+                text = by.count(in.shotLang) ? by.at(in.shotLang) : text;
+            } else if (!keyed && !node.texts.empty() && node.texts.front().first == "sample") {
+                text = node.texts.front().second;
+            }
+            for (std::size_t p; (p = text.find("$$$")) != std::string::npos;)
+                text.replace(p, 3, "\n");
+        }
         f->Set("text", Str(text));
         const int size =
             static_cast<int>(Has(merged, "size") ? (*merged)["size"]->OptDouble(40) : 40);
@@ -431,7 +500,7 @@ struct Reader {
             node.components->AsArray()->Add(Component(type, ef));
             NameType(type);
         }
-        if (keyed) {
+        if (keyed && in.shotLang.empty()) {
             JTokenPtr h = Obj();
             h->Set("Key", Str((*lbl)["key"]->OptString()));
             node.components->AsArray()->Add(Component("ZLocalization.TextHelper", h));
@@ -473,13 +542,25 @@ struct Reader {
             pieceStack.erase(piece);
             return n;
         }
+        if (!in.shotLang.empty()) {
+            JTokenPtr over = Has(src, "shot") ? (*src)["shot"] : JTokenPtr();
+            const auto byName =
+                shotByName.find(Has(src, "name") ? (*src)["name"]->OptString() : "");
+            if (byName != shotByName.end())
+                over = over ? Merge(over, byName->second) : byName->second;
+            if (IsObj(over)) {
+                src = Merge(src, over);
+                src->AsObject()->Remove("shot");
+            }
+        }
         node.name = Has(src, "name") ? (*src)["name"]->OptString() : "";
         node.path = isRoot ? "" : provisional;
         const std::string where = isRoot ? "" : node.path;
         if (node.name.empty()) Problem(where, "a node has a \"name\"");
         Keys(src, where, "",
              {"name", "rect", "active", "scale", "rotation", "bleed", "image", "label", "raw",
-              "button", "mask", "group", "components", "children", "shot"});
+              "button", "toggle", "input", "grid", "mask", "group", "components", "children",
+              "shot"});
         Rect((*src)["rect"], node.rect, where);
         if (Has(src, "active")) node.active = (*src)["active"]->OptBool(true);
         if (Has(src, "bleed")) node.bleed = (*src)["bleed"]->OptBool(false);
@@ -528,7 +609,17 @@ struct Reader {
             NameType("Engine.UI.CanvasGroup");
         }
         std::vector<JTokenPtr> extraChildren;
+        int widgets = 0;
+        for (const char* w : {"button", "toggle", "input"})
+            widgets += Has(src, w) ? 1 : 0;
+        if (widgets > 1) Problem(where, "more than one of \"button\", \"toggle\", \"input\"");
         if (Has(src, "button")) Button((*src)["button"], node, where, extraChildren);
+        std::string toggleGraphic;
+        if (Has(src, "toggle"))
+            toggleGraphic = Toggle((*src)["toggle"], node, Has(src, "image"), where);
+        if (Has(src, "input"))
+            Input((*src)["input"], node, Has(src, "image"), where, extraChildren);
+        if (Has(src, "grid")) Grid((*src)["grid"], node, where);
         if (Has(src, "components")) {
             const JTokenPtr cs = (*src)["components"];
             if (!cs->IsArray()) {
@@ -565,7 +656,144 @@ struct Reader {
                 Problem(c.path, "two siblings named \"" + c.name + "\"");
             node.children.push_back(std::move(c));
         }
+        if (Has(src, "input"))
+            for (Node& c : node.children)
+                c.oneLine = c.oneLine || c.name == "Text" || c.name == "Placeholder";
+        if (!toggleGraphic.empty() && !Below(node, toggleGraphic))
+            Problem(where, "the toggle's graphic \"" + toggleGraphic + "\" is not below it");
         return node;
+    }
+
+    /// Whether `rel` ("Check" or "Box/Check") names a node below `n`.
+    static bool Below(const Node& n, const std::string& rel) {
+        const std::size_t slash = rel.find('/');
+        const std::string first = rel.substr(0, slash);
+        for (const Node& c : n.children)
+            if (c.name == first)
+                return slash == std::string::npos || Below(c, rel.substr(slash + 1));
+        return false;
+    }
+
+    /// A call bound in data on a widget event waits until the widget's type has the field.
+    void BoundEvent(const std::string& type, const std::string& field) {
+        const Engine::TypeInfo* t = Engine::TypeRegistry::Get().Find(type);
+        if (t && !t->FindField(field)) {
+            NameType(type + "." + field);
+            pendingFields.insert(type + "." + field);
+        }
+    }
+
+    /// A toggle: Engine.UI.Toggle and AutoAudioBtn on the node, its own image (if any) the target
+    /// graphic, `graphic` the node below it shown while the toggle is on (returned, to be found
+    /// once the children are read).
+    std::string Toggle(const JTokenPtr& t, Node& node, bool hasImage, const std::string& where) {
+        std::string graphic;
+        if (!IsObj(t)) {
+            Problem(where, "\"toggle\" must be an object");
+            return graphic;
+        }
+        Keys(t, where, "toggle", {"graphic", "isOn", "onValueChanged"});
+        node.control = true;
+        JTokenPtr f = Obj();
+        if (hasImage) f->Set("targetGraphic", Parse(R"({"path": "."})"));
+        if (Has(t, "graphic")) {
+            graphic = (*t)["graphic"]->OptString();
+            JTokenPtr ref = Obj();
+            ref->Set("path", Str(graphic));
+            f->Set("graphic", ref);
+        }
+        f->Set("isOn", JTokenPtr(Has(t, "isOn") ? (*t)["isOn"]->OptBool(true) : true));
+        if (Has(t, "onValueChanged")) {
+            f->Set("onValueChanged", (*t)["onValueChanged"]->Copy());
+            BoundEvent("Engine.UI.Toggle", "onValueChanged");
+        }
+        node.components->AsArray()->Add(Component("Engine.UI.Toggle", f));
+        node.components->AsArray()->Add(Component("AutoAudioBtn"));
+        NameType("Engine.UI.Toggle");
+        NameType("AutoAudioBtn");
+        return graphic;
+    }
+
+    /// A text input: Engine.UI.InputField on the node (its own image the target graphic) with
+    /// two labels below it, "Placeholder" (a keyed hint shown while empty) and "Text" (what the
+    /// player types, checked for fit with `sample`).
+    void Input(const JTokenPtr& in_, Node& node, bool hasImage, const std::string& where,
+               std::vector<JTokenPtr>& extraChildren) {
+        if (!IsObj(in_)) return Problem(where, "\"input\" must be an object");
+        Keys(in_, where, "input",
+             {"style", "placeholder", "sample", "contentType", "characterLimit", "lineType",
+              "margin"});
+        node.control = true;
+        const std::string style = Has(in_, "style") ? (*in_)["style"]->OptString() : "";
+        if (style.empty()) return Problem(where, "an input names its \"style\"");
+        JTokenPtr rect = Parse(R"({"anchor": "stretch", "margin": [32, 0, 32, 0]})");
+        if (Has(in_, "margin")) rect->Set("margin", (*in_)["margin"]->Copy());
+        JTokenPtr hint = Obj();
+        hint->Set("name", Str("Placeholder"));
+        hint->Set("rect", rect->Copy());
+        JTokenPtr hintLabel = Has(in_, "placeholder") ? (*in_)["placeholder"]->Copy() : Obj();
+        if (!IsObj(hintLabel)) return Problem(where, "\"placeholder\" must be a label");
+        if (!Has(hintLabel, "style")) hintLabel->Set("style", Str(style));
+        if (!Has(hintLabel, "key") && !Has(hintLabel, "text")) hintLabel->Set("text", Str(""));
+        hint->Set("label", hintLabel);
+        JTokenPtr text = Obj();
+        text->Set("name", Str("Text"));
+        text->Set("rect", rect);
+        JTokenPtr textLabel = Obj();
+        textLabel->Set("style", Str(style));
+        textLabel->Set("text", Str(""));
+        if (Has(in_, "sample")) textLabel->Set("sample", (*in_)["sample"]->Copy());
+        text->Set("label", textLabel);
+        extraChildren.push_back(hint);
+        extraChildren.push_back(text);
+        JTokenPtr f = Obj();
+        if (hasImage) f->Set("targetGraphic", Parse(R"({"path": "."})"));
+        f->Set("textComponent", Parse(R"({"path": "Text"})"));
+        f->Set("placeholder", Parse(R"({"path": "Placeholder"})"));
+        for (const char* k : {"contentType", "characterLimit", "lineType"})
+            if (Has(in_, k)) f->Set(k, (*in_)[k]->Copy());
+        node.components->AsArray()->Add(Component("Engine.UI.InputField", f));
+        NameType("Engine.UI.InputField");
+    }
+
+    /// A grid of cells: Engine.UI.GridLayoutGroup; the tool places the cells as the layout will.
+    void Grid(const JTokenPtr& g, Node& node, const std::string& where) {
+        if (!IsObj(g)) return Problem(where, "\"grid\" must be an object");
+        Keys(g, where, "grid", {"cell", "spacing", "columns", "rows", "align", "padding"});
+        auto grid = std::make_shared<GridData>();
+        if (!Numbers((*g)["cell"], 2, grid->cell))
+            return Problem(where, "a grid's \"cell\" must be [width, height]");
+        if (Has(g, "spacing") && !Numbers((*g)["spacing"], 2, grid->spacing))
+            Problem(where, "a grid's \"spacing\" must be [x, y]");
+        if (Has(g, "padding") && !Numbers((*g)["padding"], 4, grid->padding))
+            Problem(where, "a grid's \"padding\" must be [left, top, right, bottom]");
+        if (Has(g, "columns") && Has(g, "rows"))
+            Problem(where, "a grid fixes \"columns\" or \"rows\", not both");
+        grid->columns = Has(g, "columns") ? (*g)["columns"]->OptInt(0) : 0;
+        grid->rows = Has(g, "rows") ? (*g)["rows"]->OptInt(0) : 0;
+        if ((Has(g, "columns") && grid->columns < 1) || (Has(g, "rows") && grid->rows < 1))
+            Problem(where, "a grid's count must be at least 1");
+        const std::string align = Has(g, "align") ? (*g)["align"]->OptString() : "UpperLeft";
+        const auto it = std::find(Alignments().begin(), Alignments().end(), align);
+        if (it == Alignments().end()) Problem(where, "unknown alignment \"" + align + "\"");
+        grid->align = static_cast<int>(it == Alignments().end() ? 0 : it - Alignments().begin());
+        JTokenPtr f = Obj();
+        f->Set("cellSize", Arr({grid->cell[0], grid->cell[1]}));
+        f->Set("spacing", Arr({grid->spacing[0], grid->spacing[1]}));
+        JTokenPtr pad = Obj();
+        pad->Set("left", JTokenPtr(static_cast<int>(grid->padding[0])));
+        pad->Set("right", JTokenPtr(static_cast<int>(grid->padding[2])));
+        pad->Set("top", JTokenPtr(static_cast<int>(grid->padding[1])));
+        pad->Set("bottom", JTokenPtr(static_cast<int>(grid->padding[3])));
+        f->Set("padding", pad);
+        f->Set("childAlignment", Str(align));
+        if (grid->columns > 0 || grid->rows > 0) {
+            f->Set("constraint", Str(grid->columns > 0 ? "FixedColumnCount" : "FixedRowCount"));
+            f->Set("constraintCount", JTokenPtr(grid->columns > 0 ? grid->columns : grid->rows));
+        }
+        node.components->AsArray()->Add(Component("Engine.UI.GridLayoutGroup", f));
+        NameType("Engine.UI.GridLayoutGroup");
+        node.grid = grid;
     }
 
     /// A button: Button + AutoAudioBtn + UIButtonScale on the node, aimed at its child "Face"
@@ -581,6 +809,7 @@ struct Reader {
         if (style) {
             JTokenPtr img = Obj();
             img->Set("sprite", Has(style, "sprite") ? (*style)["sprite"]->Copy() : Str(""));
+            if (Has(style, "color")) img->Set("color", (*style)["color"]->Copy());
             img->Set("raycast", JTokenPtr(true));
             face->Set("image", img);
         }
@@ -618,9 +847,7 @@ struct Reader {
         bf->Set("targetGraphic", Parse(R"({"path": "Face"})"));
         if (Has(b, "onClick")) {
             bf->Set("onClick", (*b)["onClick"]->Copy());
-            // Calls bound in data need the button's event field.
-            const Engine::TypeInfo* bt = Engine::TypeRegistry::Get().Find("Engine.UI.Button");
-            if (bt && !bt->FindField("onClick")) NameType("Engine.UI.Button.onClick");
+            BoundEvent("Engine.UI.Button", "onClick");
         }
         node.components->AsArray()->Add(Component("Engine.UI.Button", bf));
         node.components->AsArray()->Add(Component("AutoAudioBtn"));
@@ -672,8 +899,67 @@ void Boxes(const Node& n, const Box& parent, double sx, double sy, const F& f) {
     const Box local = Place(n.rect, parent);
     const double nsx = sx * n.rect.scale[0], nsy = sy * n.rect.scale[1];
     f(n, local, Scaled(local, n.rect, n.rect.scale[0], n.rect.scale[1]));
-    for (const Node& c : n.children)
-        Boxes(c, local, nsx, nsy, f);
+    const int cells = n.grid
+                          ? static_cast<int>(std::count_if(n.children.begin(), n.children.end(),
+                                                           [](const Node& c) { return c.active; }))
+                          : 0;
+    int i = 0;
+    for (const Node& c : n.children) {
+        if (n.grid && c.active) {
+            Node placed = c;
+            placed.rect = GridCell(*n.grid, c.rect, i++, cells, local);
+            Boxes(placed, local, nsx, nsy, f);
+        } else {
+            Boxes(c, local, nsx, nsy, f);
+        }
+    }
+}
+
+/// For a screenshot: drops the components of types the build lacks, bound events whose field it
+/// lacks and calls bound to a class it lacks, so the layout loads on its own.
+inline void LeaveOut(Node& n, const std::set<std::string>& pendingFields,
+                     const std::function<bool(const std::string&)>& registered) {
+    JTokenPtr kept = Parse("[]");
+    for (const JTokenPtr& c : *n.components->AsArray()) {
+        const std::string type = (*c)["type"]->AsString();
+        if (!registered(type)) continue;
+        JTokenPtr copy = c->Copy();
+        for (const std::string& f : KeysOf((*copy)["fields"])) {
+            if (pendingFields.count(type + "." + f)) {
+                (*copy)["fields"]->AsObject()->Remove(f);
+                continue;
+            }
+            // Calls bound to a class the build lacks go with it.
+            const JTokenPtr v = (*(*copy)["fields"])[f];
+            if (!v->IsArray()) continue;
+            JTokenPtr calls = Parse("[]");
+            for (int i = 0; i < v->Count(); ++i) {
+                const JTokenPtr b = (*v)[i];
+                if (!(Has(b, "method") && Has(b, "type") && !registered((*b)["type"]->OptString())))
+                    calls->AsArray()->Add(b);
+            }
+            (*copy)["fields"]->Set(f, calls);
+        }
+        kept->AsArray()->Add(copy);
+    }
+    n.components = kept;
+    for (Node& c : n.children)
+        LeaveOut(c, pendingFields, registered);
+}
+
+/// Writes the grid cells' places on the reference canvas into their rects (the layout moves them
+/// again on every rebuild; this is where they start).
+inline void PlaceGrids(Node& n, const Box& parent) {
+    const Box local = Place(n.rect, parent);
+    const int cells = n.grid
+                          ? static_cast<int>(std::count_if(n.children.begin(), n.children.end(),
+                                                           [](const Node& c) { return c.active; }))
+                          : 0;
+    int i = 0;
+    for (Node& c : n.children) {
+        if (n.grid && c.active) c.rect = GridCell(*n.grid, c.rect, i++, cells, local);
+        PlaceGrids(c, local);
+    }
 }
 
 /// The initial values the screen code expects of its templates (checked on every source).
@@ -711,7 +997,7 @@ inline const std::vector<InitialValue>& InitialValues() {
 
 /// Text fits its box: laid out with the real font in its style, no line cut off and none wider.
 inline bool Fits(const std::string& text, const Engine::UI::Font& font, int size, double w,
-                 double h) {
+                 double h, bool oneLine = false) {
     std::string t = text;
     for (std::size_t p; (p = t.find("$$$")) != std::string::npos;)
         t.replace(p, 3, "\n");
@@ -722,6 +1008,7 @@ inline bool Fits(const std::string& text, const Engine::UI::Font& font, int size
     const auto r = Engine::UI::TextLayout::Layout(
         t, font, s, Engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)));
     if (static_cast<double>(r.lines.size()) * font.LineHeight(size) > h + 0.5) return false;
+    if (oneLine && r.lines.size() > 1) return false;
     for (const auto& line : r.lines)
         if (line.width > w + 0.5) return false;
     return true;
@@ -751,8 +1038,13 @@ inline Expansion Expand(const std::string& name, std::string_view text, const In
         return out;
     }
     std::vector<std::string> problems;
-    detail::Reader r{in, problems, {}, {}};
-    r.Keys(doc, "", "", {"path", "scripts", "widgets", "root"});
+    detail::Reader r{in, problems, {}, {}, {}, {}};
+    r.Keys(doc, "", "", {"path", "scripts", "widgets", "root", "shot"});
+    const JTokenPtr shot = (*doc)["shot"];
+    if (detail::Has(doc, "shot") && !detail::IsObj(shot))
+        r.Problem("", "\"shot\" must be an object of node names");
+    for (const std::string& k : detail::KeysOf(shot))
+        r.shotByName[k] = (*shot)[k];
     const bool scene = name.rfind("scenes/", 0) == 0;
     const std::string path = detail::Has(doc, "path") ? (*doc)["path"]->OptString() : "";
     const std::string expected =
@@ -766,6 +1058,7 @@ inline Expansion Expand(const std::string& name, std::string_view text, const In
         return out;
     }
     detail::Node root = r.Read((*doc)["root"], "", true);
+    detail::PlaceGrids(root, detail::Box{0, 0, kRefWidth, kRefHeight});
     if (detail::Has(doc, "scripts")) {
         const JTokenPtr s = (*doc)["scripts"];
         for (int i = 0; s->IsArray() && i < s->Count(); ++i) {
@@ -779,6 +1072,7 @@ inline Expansion Expand(const std::string& name, std::string_view text, const In
                 const std::size_t dot = t.rfind('.');
                 out.scriptClass = dot == std::string::npos ? t : t.substr(dot + 1);
             }
+            if (!in.shotLang.empty()) continue;  // screen code draws nothing
             r.NameType(t);
             root.components->AsArray()->Add(c->Copy());
             root.types.push_back(t);
@@ -860,7 +1154,7 @@ inline Expansion Expand(const std::string& name, std::string_view text, const In
                                                       ? (*n.labelStyleData)["size"]->OptDouble(40)
                                                       : 40);
                 for (const auto& [what, t] : n.texts)
-                    if (!detail::Fits(t, *in.font, size, b.Width(), b.Height()))
+                    if (!detail::Fits(t, *in.font, size, b.Width(), b.Height(), n.oneLine))
                         r.Problem(n.path, "the " + what + " text \"" + t + "\" does not fit its " +
                                               detail::Num(b.Width()) + "x" +
                                               detail::Num(b.Height()) + " box");
@@ -869,8 +1163,10 @@ inline Expansion Expand(const std::string& name, std::string_view text, const In
     for (const std::string& p : problems)
         problem(p);
     if (!out.problems.empty()) return out;
+    if (!in.shotLang.empty()) detail::LeaveOut(root, r.pendingFields, in.typeRegistered);
     for (const std::string& t : r.types) {
-        if (t.find(".onClick") != std::string::npos || !in.typeRegistered(t)) {
+        if (!in.shotLang.empty()) break;
+        if (r.pendingFields.count(t) || !in.typeRegistered(t)) {
             out.waiting = t;
             return out;
         }
@@ -1058,11 +1354,14 @@ inline void ReadAtlas(const std::filesystem::path& atlas, Inputs& in) {
 }
 
 /// Reads everything under `src` (ui-src/) against the assets under `assets` and expands it.
+/// With `shotLang`, every source is expanded for a screenshot in that language (see Inputs).
 inline Generated GenerateAll(const std::filesystem::path& src, const std::filesystem::path& assets,
-                             std::shared_ptr<const Engine::UI::Font> font) {
+                             std::shared_ptr<const Engine::UI::Font> font,
+                             const std::string& shotLang = "") {
     namespace fs = std::filesystem;
     Generated g;
     Inputs in;
+    in.shotLang = shotLang;
     in.font = std::move(font);
     ReadAtlas(assets / "Resources" / "UI.atlas", in);
     const fs::path resources = assets / "Resources";

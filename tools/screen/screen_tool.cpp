@@ -7,6 +7,14 @@
 //                                                  a problem or an output differs
 //   screen_tool --widgets NAME                     print a template's declared widgets as
 //                                                  Engine::WidgetTable lines ("UI/GameBoard")
+//   screen_tool --screenshot NAME --lang zh|zht|en FILE
+//                                                  draw one source's layout ("UI/GameBoard",
+//                                                  "Menu"; "ui-kit": every sprite of the atlas)
+//   screen_tool --screenshots DIR                  every source in zh and en: DIR/<Name>-zh.png
+//
+// Pictures are drawn by the OpenGL back end (under xvfb-run when there is no display) at the
+// 1080x1920 reference and saved at 540x960: the layout without its screen code, labels in the
+// language asked (code-filled ones with their first sample), with the sources' "shot" overrides.
 //
 // A source with a problem is never expanded. A source naming a type this build does not register
 // waits (listed with its first missing type) and writes nothing. The output depends on nothing but
@@ -19,6 +27,7 @@
 
 #include "engine/platform/file_system.h"
 #include "engine/ui/ui_module.h"
+#include "tools/screen/screen_shot.h"
 #include "tools/screen/screen_source.h"
 
 namespace {
@@ -27,7 +36,8 @@ namespace fs = std::filesystem;
 
 int Usage(const char* bad) {
     std::fprintf(stderr,
-                 "usage: screen_tool [--check] [--src DIR] [--assets DIR] | --widgets NAME\n"
+                 "usage: screen_tool [--check] [--src DIR] [--assets DIR] | --widgets NAME |\n"
+                 "       --screenshot NAME --lang zh|zht|en FILE | --screenshots DIR\n"
                  "unknown or incomplete option \"%s\"\n",
                  bad);
     return 2;
@@ -95,10 +105,18 @@ int Run(const fs::path& src, const fs::path& assets, bool check, const std::stri
 int main(int argc, char** argv) {
     fs::path src = "ui-src", assets = "assets";
     bool check = false;
-    std::string widgets;
+    std::string widgets, shot, lang, shotFile, shotDir;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
-        if (a == "--check") {
+        if (a == "--screenshot" && i + 1 < argc) {
+            shot = argv[++i];
+        } else if (a == "--lang" && i + 1 < argc) {
+            lang = argv[++i];
+        } else if (a == "--screenshots" && i + 1 < argc) {
+            shotDir = argv[++i];
+        } else if (!shot.empty() && shotFile.empty() && a.rfind("--", 0) != 0) {
+            shotFile = argv[i];
+        } else if (a == "--check") {
             check = true;
         } else if (a == "--src" && i + 1 < argc) {
             src = argv[++i];
@@ -110,7 +128,13 @@ int main(int argc, char** argv) {
             return Usage(argv[i]);
         }
     }
+    if (!shot.empty() && (lang.empty() || shotFile.empty())) return Usage("--screenshot");
     try {
+        if (!shot.empty() || !shotDir.empty()) {
+            if (const int status = ScreenShot::RunUnderXvfb(argc, argv); status >= 0) return status;
+            if (!shotDir.empty()) return ScreenShot::RenderAll(src, assets, shotDir);
+            return ScreenShot::RenderOne(src, assets, shot, lang, shotFile);
+        }
         return Run(src, assets, check, widgets);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "screen_tool: %s\n", e.what());

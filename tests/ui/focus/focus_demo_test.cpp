@@ -1,5 +1,6 @@
 // The FocusDemo scene walked headless with scripted keys: the grid by the arrows, the "+"
-// button counted by Enter, the settings dialog opened by Enter and closed by Esc, the list.
+// button counted by Enter, the settings dialog opened by Enter (through the screen stack) and
+// closed by Esc, the list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "tests/ui/focus/focus_fixture.h"
 #include "ui/focus/demo/focus_demo_panel.h"
+#include "ui/stack/ui_stack.h"
 
 namespace FocusTests {
 namespace {
@@ -60,6 +62,10 @@ TEST(FocusDemo, EnterCountsAndTheDialogOpensAndEscClosesIt) {
     d.Step(20);
     d.Press(KeyCode::Return);
     ASSERT_TRUE(DemoScene::Dialog());
+    // The dialog is a group the screen stack overlaid on its page.
+    auto* stack = Engine::SceneObject::Find("Canvas")->GetComponent<ZUI::UIStack>();
+    ASSERT_TRUE(stack && stack->TopPage());
+    ASSERT_EQ(stack->TopPage()->Groups.size(), 1u);
     d.Step(3);
     EXPECT_EQ(FocusFrame::Focused(), "Ok");
     d.Press(KeyCode::RightArrow);
@@ -71,6 +77,7 @@ TEST(FocusDemo, EnterCountsAndTheDialogOpensAndEscClosesIt) {
     EXPECT_EQ(panel->count(), 0);
     d.Press(KeyCode::Escape);
     EXPECT_FALSE(DemoScene::Dialog());
+    EXPECT_TRUE(!stack->TopPage() || stack->TopPage()->Groups.empty());
     d.Step(5);
     EXPECT_EQ(FocusFrame::Focused(), "Settings");
 }

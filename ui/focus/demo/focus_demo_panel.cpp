@@ -22,8 +22,7 @@ void FocusDemoPanel::Awake() {
     });
     hooked_ = true;
     const std::pair<Engine::Ref<Engine::UI::Button>*, void (FocusDemoPanel::*)()> actions[] = {
-        {&settingsButton, &FocusDemoPanel::OpenDialog}, {&okButton, &FocusDemoPanel::CloseDialog},
-        {&closeButton, &FocusDemoPanel::CloseDialog},   {&resetButton, &FocusDemoPanel::ResetCount},
+        {&settingsButton, &FocusDemoPanel::OpenDialog},
         {&plusButton, &FocusDemoPanel::Count},
     };
     for (const auto& [button, action] : actions)
@@ -32,6 +31,21 @@ void FocusDemoPanel::Awake() {
                 if (FocusDemoPanel* p = self.Get()) (p->*action)();
             });
     ShowCount();
+}
+
+void FocusDemoDialog::Awake() {
+    UIBehaviour::Awake();
+    auto panel = [] { return Engine::SceneObject::FindObjectOfType<FocusDemoPanel>(); };
+    const std::pair<Engine::Ref<Engine::UI::Button>*, void (FocusDemoPanel::*)()> actions[] = {
+        {&okButton, &FocusDemoPanel::CloseDialog},
+        {&closeButton, &FocusDemoPanel::CloseDialog},
+        {&resetButton, &FocusDemoPanel::ResetCount},
+    };
+    for (const auto& [button, action] : actions)
+        if (Engine::UI::Button* b = button->Get())
+            b->onClick.AddListener([panel, action] {
+                if (FocusDemoPanel* p = panel()) (p->*action)();
+            });
 }
 
 void FocusDemoPanel::Start() {
@@ -50,11 +64,13 @@ void FocusDemoPanel::OnDestroy() {
 }
 
 void FocusDemoPanel::OpenDialog() {
-    if (Engine::SceneObject* d = dialog.Get()) d->SetActive(true);
+    if (auto* stack = GetComponent<ZUI::UIStack>()) stack->Overlay({dialog});
 }
 
 void FocusDemoPanel::CloseDialog() {
-    if (Engine::SceneObject* d = dialog.Get()) d->SetActive(false);
+    auto* stack = GetComponent<ZUI::UIStack>();
+    const ZUI::UIPage* page = stack ? stack->TopPage() : nullptr;
+    if (page && !page->Groups.empty()) stack->Back(true);
 }
 
 void FocusDemoPanel::Count() {
@@ -81,9 +97,6 @@ ENGINE_REFLECT(FocusDemoPanel) {
     Engine::Class<FocusDemoPanel, Engine::Behaviour>("FocusDemoPanel")
         .Field("dialog", &FocusDemoPanel::dialog)
         .Field("settingsButton", &FocusDemoPanel::settingsButton)
-        .Field("okButton", &FocusDemoPanel::okButton)
-        .Field("resetButton", &FocusDemoPanel::resetButton)
-        .Field("closeButton", &FocusDemoPanel::closeButton)
         .Field("plusButton", &FocusDemoPanel::plusButton)
         .Field("counterText", &FocusDemoPanel::counterText)
         .Field("lockedLevel", &FocusDemoPanel::lockedLevel)
@@ -91,6 +104,10 @@ ENGINE_REFLECT(FocusDemoPanel) {
         .Field("frame", &FocusDemoPanel::frame)
         .Field("cells", &FocusDemoPanel::cells)
         .Field("frameMargin", &FocusDemoPanel::frameMargin);
+    Engine::Class<FocusDemoDialog, ZUI::UIBehaviour>("FocusDemoDialog")
+        .Field("okButton", &FocusDemoDialog::okButton)
+        .Field("resetButton", &FocusDemoDialog::resetButton)
+        .Field("closeButton", &FocusDemoDialog::closeButton);
     Engine::Class<FocusDemoCell, FocusScrollerItem>("FocusDemoCell")
         .Field("titleText", &FocusDemoCell::titleText);
 }
