@@ -1,17 +1,17 @@
 // The desktop edition's entry point: a 540 x 960 portrait window (resizable) with an OpenGL 3.3
-// core context, the mouse as the pointer, and the frame loop. It opens the stored level (or
-// --level N) with the client and the persistent managers made as the start scene will make them.
+// core context, the mouse as the pointer, and the frame loop. It opens the start scene "Menu",
+// whose boot starts the client, loads the stored level and shows the HUD.
 //
 //   parking [--headless] [--level N | --scene NAME] [--frames N] [--screenshot FILE]
 //
 // --headless runs without a window (null renderer) for --frames frames (60 by default);
-// --level plays a level; --scene opens any scene by name, without the game around it;
-// --screenshot renders --frames frames (1 by default) in the window and saves the last one as a
-// PNG. On the board: draw roads with the mouse, U undoes, Enter goes on after a win.
+// --level (for developers) stores level N as the current one before the boot loads it (coins and
+// keys stay); --scene opens any scene by name, without the game around it; --screenshot renders
+// --frames frames (1 by default) in the window and saves the last one as a PNG.
 // --record-solution (for level authors) prints, on every win, the roads drawn as the "solution"
-// of the level's source file levels/<N>.json. A second copy of the game on the same data folder
-// logs "another copy of the game is using <folder>": the window quits, a headless run goes on
-// without saving.
+// of the level's source file levels/<N>.json, N taken from the loaded scene's name. A second copy
+// of the game on the same data folder logs "another copy of the game is using <folder>": the window
+// quits, a headless run goes on without saving.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +26,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/application.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/gui/gui_renderer.h"
 #include "engine/input/input.h"
@@ -43,8 +44,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_module.h"
 #include "game/game_manager.h"
-#include "game/game_seams.h"
-#include "screens/game_boot.h"
+#include "screens/boot/mod_menu.h"
 #include "screens/solution_recorder.h"
 #include "services/ads/desktop_ad_overlay.h"
 
@@ -125,22 +125,33 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
-// On every win, prints the drawn roads as the solution of the level's source file.
-void RecordSolutions() {
-    auto win = Game::GameSeams::ShowGamePassDialog;
-    Game::GameSeams::ShowGamePassDialog = [win] {
-        if (win) win();
-        const Screens::LevelKeys* keys = Screens::LevelKeys::Ins();
-        const Game::GameManager* gm = Game::GameManager::Ins();
-        if (keys == nullptr || gm == nullptr) return;
-        const auto source = Engine::DataPaths::AssetsPath().parent_path() / "levels" /
-                            (std::to_string(keys->level) + ".json");
-        std::string text;
-        if (Engine::FileSystem::Exists(source)) text = Engine::FileSystem::ReadAllText(source);
-        std::printf("Level %d, for %s:\n%s\n", keys->level, source.string().c_str(),
-                    Screens::SolutionJson(*gm, text).c_str());
-        std::fflush(stdout);
-    };
+// The level number of a loaded level scene ("Level_12" -> 12), or 0.
+int LevelOfScene(const std::string& name) {
+    constexpr std::string_view prefix = "Level_";
+    if (name.rfind(prefix, 0) != 0) return 0;
+    int level = 0;
+    const char* digits = name.c_str() + prefix.size();
+    return PositiveNumber(digits, level) ? level : 0;
+}
+
+// On every win, prints the drawn roads as the solution of the level's source file. Looked at once
+// a frame: the win leaves the board as it is until the next level loads.
+void RecordSolutions(Engine::Application& app) {
+    app.AddToSlot(Engine::FrameSlot::Poll, "RecordSolution",
+                  [reported = Engine::Ref<Game::GameManager>()]() mutable {
+                      Game::GameManager* gm = Game::GameManager::Ins();
+                      if (gm == nullptr || !gm->isWin || reported.Get() == gm) return;
+                      reported = gm;
+                      const int level = LevelOfScene(Engine::SceneManager::GetActiveScene().name());
+                      const auto source = Engine::DataPaths::AssetsPath().parent_path() / "levels" /
+                                          (std::to_string(level) + ".json");
+                      std::string text;
+                      if (Engine::FileSystem::Exists(source))
+                          text = Engine::FileSystem::ReadAllText(source);
+                      std::printf("Level %d, for %s:\n%s\n", level, source.string().c_str(),
+                                  Screens::SolutionJson(*gm, text).c_str());
+                      std::fflush(stdout);
+                  });
 }
 
 int Run(const Options& options) {
@@ -185,38 +196,28 @@ int Run(const Options& options) {
         if (auto device = SdlAudioDevice::Open()) AudioSystem::Get().SetDevice(std::move(device));
     }
 
-    bool levelFailed = false;
     auto& scenes = SceneManager::Get();
     scenes.SetSceneFolder(DataPaths::AssetsPath() / "Scenes");
-    if (!options.scene.empty()) {
-        if (!scenes.CanLoad(options.scene)) {
-            std::fprintf(stderr, "parking: no scene \"%s\"\n", options.scene.c_str());
-            return 1;
-        }
-        auto op = scenes.LoadScene(options.scene);
-        if (!op->error().empty()) {
-            std::fprintf(stderr, "parking: %s\n", op->error().c_str());
-            return 1;
-        }
-    } else {
-        if (options.level > Screens::GameBoot::ShippedLevels()) {
-            std::fprintf(stderr, "parking: level %d does not ship (levels 1 to %d do)\n",
-                         options.level, Screens::GameBoot::ShippedLevels());
-            return 1;
-        }
-        // The level loads once the client has started (after the app side's "init" answer).
-        auto start = [&app, &levelFailed, level = options.level] {
-            if (!Screens::GameBoot::LoadLevel(Screens::GameBoot::StartLevel(level))) {
-                levelFailed = true;
-                app.RequestQuit();
-            }
-        };
-        if (Screens::GameBoot::CreatePersistent(start) == nullptr) {
-            std::fputs("parking: the client could not start (see the log)\n", stderr);
-            return 1;
-        }
-        if (options.recordSolution) RecordSolutions();
+    const std::string scene = options.scene.empty() ? "Menu" : options.scene;
+    if (!scenes.CanLoad(scene)) {
+        std::fprintf(stderr, "parking: no scene \"%s\"\n", scene.c_str());
+        return 1;
     }
+    if (options.level > 0) {
+        const std::string level = "Level_" + std::to_string(options.level);
+        if (!scenes.CanLoad(level)) {
+            std::fprintf(stderr, "parking: level %d does not ship (no scene \"%s\")\n",
+                         options.level, level.c_str());
+            return 1;
+        }
+        ModMenu::developerLevel = options.level;
+    }
+    auto op = scenes.LoadScene(scene);
+    if (!op->error().empty()) {
+        std::fprintf(stderr, "parking: %s\n", op->error().c_str());
+        return 1;
+    }
+    if (options.recordSolution) RecordSolutions(app);
 
     const int frames =
         options.frames.value_or(options.headless ? 60 : (options.screenshot.empty() ? 0 : 1));
@@ -249,7 +250,6 @@ int Run(const Options& options) {
             std::this_thread::sleep_until(nextFrame);
         }
     }
-    if (levelFailed) status = 1;
     app.Shutdown();
     NativeSide::Install(nullptr);
     WebRequestManager::Install(nullptr);

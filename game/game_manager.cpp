@@ -102,6 +102,13 @@ float GameManager::Lift() const {
 // --- the input loop ----------------------------------------------------------------------------
 
 void GameManager::Update() {
+    // A press that begins on a screen (a board, the HUD's buttons, the settings panel) belongs to
+    // the UI: the board ignores that pointer until it is released.
+    if (Engine::Input::GetPointerDown()) pointerOnUI_ = Engine::Input::IsPointerOverBlockingUI();
+    if (pointerOnUI_) {
+        if (!Engine::Input::GetPointer()) pointerOnUI_ = false;
+        return;
+    }
     // A won board waits for the next level; the HUD's undo may set Ready, the win stays.
     if (isWin) return;
     if (state == GameState::Init || state == GameState::End) {
@@ -259,13 +266,6 @@ void GameManager::OnCarEnd() {
     state = GameState::End;
     isWin = true;
     hasWon_ = true;
-    ShowPassDialog();
-}
-
-void GameManager::ShowPassDialog() {
-    for (CarBase* car : Live(carBases)) {
-        if (dynamic_cast<Car::ForkliftCar*>(car) != nullptr) car->StopMove();
-    }
     GameSeams::Call(GameSeams::ShowGamePassDialog);
 }
 

@@ -5,6 +5,8 @@
 // when they are created, so the scene creates the controller first.
 //
 // A won board takes no more input for the rest of the scene, and a controller wins once at most.
+// A press that begins over a UI graphic that blocks ray casts belongs to the screens: the
+// controller ignores that pointer until it is released.
 #pragma once
 
 #include <array>
@@ -108,9 +110,9 @@ protected:
 private:
     int IndexOf(const Car::CarBase* car) const;
     float Lift() const;
-    /// Where the level-complete dialog opens: forklifts stop first, as the dialog does.
-    void ShowPassDialog();
     bool hasWon_ = false;
+    /// The pointer was pressed over a screen: ignored until it is released.
+    bool pointerOnUI_ = false;
 };
 
 }  // namespace Game

@@ -32,8 +32,7 @@ struct GameSeams {
     static inline std::function<void()> Vibrate;
 
     // --- screens -------------------------------------------------------------------------
-    /// The level-complete dialog (GamePassDialog.Show), after the controller has stopped every
-    /// forklift as the dialog does.
+    /// The level-complete dialog (GamePassDialog.Show), opened by the win.
     static inline std::function<void()> ShowGamePassDialog;
 
     /// Empties every seam (tests).

@@ -5,6 +5,11 @@
 #include <optional>
 
 #include "client/client.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_module.h"
 #include "game/obstacles/obstacle.h"
 #include "game/props/props.h"
 #include "tests/game/game_fixture.h"
@@ -195,6 +200,87 @@ TEST(GameManagerInput, AMovingCarGetsNoPointsAndItsReleaseReplaysTheBoard) {
     EXPECT_LT(b.red.car->transform().position().z, at.z - 1.0f);
 }
 
+// A press that begins on a screen belongs to the screen: the board ignores it until release.
+struct ScreenOverBoard : Board {
+    Engine::UI::Image* shade = nullptr;  // a board covering the level
+    Engine::UI::Image* undo = nullptr;   // the HUD's undo button, low on the screen
+    int undos = 0;
+
+    ScreenOverBoard() {
+        Engine::UI::UISystem::ResetState();
+        Engine::UI::Install(runner.app());
+        Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::UI::EventSystem>();
+        Engine::SceneObject* canvas = Engine::SceneObject::Create("Canvas", true);
+        canvas->AddComponent<Engine::UI::Canvas>();
+        canvas->AddComponent<Engine::UI::CanvasScaler>();
+        canvas->AddComponent<Engine::UI::GraphicRaycaster>();
+        shade = Image(*canvas, {0, 0}, {1080, 1920});
+        undo = Image(*canvas, {0, -800}, {200, 200});
+        undo->sceneObject().AddComponent<Engine::UI::Button>()->onClick.AddListener([this] {
+            ++undos;
+            gm->Undo();
+        });
+        undo->sceneObject().SetActive(false);
+        Frames(1);
+    }
+    static Engine::UI::Image* Image(Engine::SceneObject& canvas, Engine::Vector2 at,
+                                    Engine::Vector2 size) {
+        Engine::SceneObject* o = Engine::SceneObject::Create("Image", canvas.transform(), true);
+        Engine::RectTransform& rt = *o->rectTransform();
+        rt.anchorMin = rt.anchorMax = Engine::Vector2(0.5f, 0.5f);
+        rt.anchoredPosition = at;
+        rt.sizeDelta = size;
+        return o->AddComponent<Engine::UI::Image>();
+    }
+    void Click(Engine::Vector2 screen) {
+        input->PointerDown(screen);
+        input->NextFrame().PointerUp();
+        input->NextFrame();
+        Frames(2);
+    }
+};
+
+TEST(GameManagerInput, APressThatBeginsOnAScreenIsTheScreens) {
+    ScreenOverBoard b;
+    Vector3 endAt{0, 0.5f, 8};
+    CarParts red = b.AddCar("Red", {0, 0.5f, -6}, &endAt);
+
+    // A board covers the level: dragging from the car starts no road and replays nothing.
+    b.Drag({{0, 0.5f, -6}, {0, 0, -4}, {0, 0, -2}, {0, 0, 0}});
+    EXPECT_EQ(red.road->LinePointsCount(), 0);
+    EXPECT_EQ(red.car->state, CarState::Init);
+    EXPECT_TRUE(b.gm->drawRoadCars.empty());
+    EXPECT_EQ(b.rec.counterResets, 0);
+
+    // A graphic that lets ray casts through leaves the pointer to the board.
+    b.shade->raycastTarget = false;
+    b.Wall("Wall", {0, 0.5f, -2}, {4, 1, 0.5f});
+    b.Drag({{0, 0.5f, -6}, {0, 0, -4}, {0, 0, -2}, {0, 0, 0}});
+    EXPECT_EQ(red.road->LinePointsCount(), 4);
+    b.Seconds(2);
+    ASSERT_EQ(red.car->state, CarState::Crash);
+
+    // After the crash the HUD's undo only undoes: the car back at its start, its road kept.
+    b.shade->sceneObject().SetActive(false);
+    b.undo->sceneObject().SetActive(true);
+    b.Frames(1);
+    const Vector3 button = b.undo->transform().position();
+    b.Click({button.x, button.y});
+    EXPECT_EQ(b.undos, 1);
+    EXPECT_EQ(red.car->state, CarState::Init);
+    EXPECT_EQ(red.road->LinePointsCount(), 4);
+    EXPECT_EQ(b.gm->state, GameState::Ready);
+
+    // A press on the ground after a crash still resets the whole board.
+    b.Drag({{0, 0.5f, -6}, {0, 0, -4}, {0, 0, -2}, {0, 0, 0}});
+    b.Seconds(2);
+    ASSERT_EQ(red.car->state, CarState::Crash);
+    b.Click(b.Screen({8, 0, 8}));
+    EXPECT_EQ(b.undos, 1);
+    EXPECT_EQ(red.road->LinePointsCount(), 0);
+    EXPECT_EQ(red.car->state, CarState::Init);
+}
+
 // --- replay, undo and reset ----------------------------------------------------------------
 
 TEST(GameManagerReplay, ReplayUndoAndResetSequence) {
@@ -363,7 +449,7 @@ void WinOnce(double delta) {
     Board b(1080, 1920, delta);
     Vector3 e1{-4, 0.5f, 4}, e2{4, 0.5f, 4};
     CarParts red = b.AddCar("Red", {-4, 0.5f, -6}, &e1);
-    CarParts fork = b.AddCar<Car::ForkliftCar>("Fork", {4, 0.5f, -6}, &e2);
+    b.AddCar<Car::ForkliftCar>("Fork", {4, 0.5f, -6}, &e2);
     b.Drag({{4, 0.5f, -6}, {4, 0, -3}, {4, 0, 0}, {4, 0, 9}});
     b.Drag({{-4, 0.5f, -6}, {-4, 0, -3}, {-4, 0, 0}, {-4, 0.5f, 4}});
     b.Seconds(4);
@@ -371,10 +457,7 @@ void WinOnce(double delta) {
     ExpectXZ(red.car->transform().position(), e1, 0.01f);  // glided onto the end
     EXPECT_TRUE(b.gm->isWin);
     EXPECT_EQ(b.rec.passDialogs, 1);
-    // The win stopped the forklift where it was (as the dialog does).
-    const Vector3 forkAt = fork.car->transform().position();
-    b.Seconds(0.5);
-    ExpectXZ(fork.car->transform().position(), forkAt);
+    // Stopping the forklifts is the level-complete dialog's first step, not the controller's.
 
     // The HUD's undo sets Ready, but the board stays won: no input, no second win.
     b.gm->Undo();

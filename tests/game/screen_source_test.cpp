@@ -54,9 +54,6 @@ TEST(ScreenRegeneration, EveryOutputIsItsCheckedSourceExpanded) {
     }
     // The sources whose classes land later wait, each with the first type it lacks.
     std::map<std::string, std::string> waiting(g.waiting.begin(), g.waiting.end());
-    EXPECT_EQ(waiting["templates/UI/AlphaBG.json"], "FullScreen");
-    EXPECT_EQ(waiting["templates/UI/CommonTip.json"], "CommonTip");
-    EXPECT_EQ(waiting["templates/UI/GameBoard.json"], "GameBoard");
     // The cells' bound clicks have their field: they ship.
     EXPECT_FALSE(waiting.count("templates/UI/Item/RewardItem.json"));
     EXPECT_FALSE(waiting.count("templates/UI/Item/PersonalItem.json"));
@@ -141,6 +138,19 @@ TEST(ScreenChecks, EachProblemIsRefusedWithItsMessage) {
         {"path not the file's", "UI/Other", R"({"name": "R"})", "",
          "(root): \"path\" must be \"UI/X\""},
         {"unknown piece", "UI/X", kid + R"({"use": "Nope"}]})", "", "Nope: unknown piece \"Nope\""},
+        {"toggle graphic not below it", "UI/X",
+         kid + R"({"name": "T", "toggle": {"graphic": "Check"}}]})", "",
+         "T: the toggle's graphic \"Check\" is not below it"},
+        {"two widgets on one node", "UI/X",
+         kid + R"({"name": "T", "toggle": {}, "input": {"style": "Body"}}]})", "",
+         "T: more than one of \"button\", \"toggle\", \"input\""},
+        // Three 400-pixel cells a row do not fit the 1080 canvas: the grid's third column
+        // leaves the screen, which only shows once the cells are placed as the layout places them.
+        {"grid cell outside the screen", "UI/X",
+         kid +
+             R"({"name": "G", "rect": {"anchor": "stretch"}, "grid": {"cell": [400, 400], "columns": 3},)"
+             R"( "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]}]})",
+         "", "G/C: outside the 1080x1920 screen"},
     };
     const ScreenTool::Inputs in = FixtureInputs();
     for (const Row& r : rows) {
@@ -181,6 +191,111 @@ TEST(ScreenChecks, NotJsonUnregisteredTypesAndAGoodSource) {
           "\"ZLocalization.TextHelper\"", "\"K_OK\"", "\"Sliced\"", "0.92"})
         EXPECT_NE(good.text.find(part), std::string::npos) << part;
     EXPECT_EQ(ScreenTool::Expand("templates/UI/X.json", Source("UI/X", root), in).text, good.text);
+}
+
+TEST(ScreenChecks, TogglesInputsAndGrids) {
+    ScreenTool::Inputs in = FixtureInputs();
+    in.typeRegistered = [](const std::string&) { return true; };
+    const std::string root = R"({"name": "R", "rect": {"anchor": "stretch"}, "children": [
+      {"name": "tgl", "rect": {"pos": [0, 400], "size": [120, 120]}, "image": {"sprite": "Panel"},
+       "toggle": {"graphic": "Check", "isOn": false},
+       "children": [{"name": "Check", "image": {"sprite": "Icon_Coin"}}]},
+      {"name": "inp", "rect": {"size": [720, 120]}, "image": {"sprite": "Panel"},
+       "input": {"style": "Body", "placeholder": {"key": "K_OK"}, "contentType": "Password",
+                 "characterLimit": 16, "sample": "abcdefghijklmnop"}},
+      {"name": "cells", "rect": {"pos": [0, -500], "size": [840, 400]},
+       "grid": {"cell": [200, 180], "spacing": [40, 40], "columns": 3, "align": "UpperCenter"},
+       "children": [{"name": "A"}, {"name": "B"}, {"name": "Off", "active": false}, {"name": "C"},
+                    {"name": "D"}]}]})";
+    const ScreenTool::Expansion e =
+        ScreenTool::Expand("templates/UI/X.json", Source("UI/X", root), in);
+    ASSERT_TRUE(e.problems.empty()) << e.problems[0];
+    const auto doc = ScreenTool::Json::JToken::Parse(e.text);
+    const auto kids = (*(*doc)["root"])["children"];
+    auto fields = [](const ScreenTool::JTokenPtr& node, const std::string& type) {
+        const auto cs = (*node)["components"];
+        for (int i = 0; i < cs->Count(); ++i)
+            if ((*(*cs)[i])["type"]->AsString() == type) return (*(*cs)[i])["fields"];
+        return ScreenTool::JTokenPtr();
+    };
+    const auto toggle = fields((*kids)[0], "Engine.UI.Toggle");
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ((*toggle)["graphic"]->ToString(), R"({"path":"Check"})");
+    EXPECT_FALSE((*toggle)["isOn"]->OptBool(true));
+    EXPECT_EQ((*toggle)["targetGraphic"]->ToString(), R"({"path":"."})");
+    EXPECT_TRUE(fields((*kids)[0], "AutoAudioBtn") != nullptr);
+
+    // The input's hint is keyed, its text starts empty, and both are found by path.
+    const auto input = fields((*kids)[1], "Engine.UI.InputField");
+    ASSERT_TRUE(input);
+    EXPECT_EQ((*input)["textComponent"]->ToString(), R"({"path":"Text"})");
+    EXPECT_EQ((*input)["placeholder"]->ToString(), R"({"path":"Placeholder"})");
+    EXPECT_EQ((*input)["contentType"]->AsString(), "Password");
+    const auto hint = (*(*(*kids)[1])["children"])[0];
+    EXPECT_EQ((*hint)["name"]->AsString(), "Placeholder");
+    EXPECT_EQ((*fields(hint, "ZLocalization.TextHelper"))["Key"]->AsString(), "K_OK");
+
+    // Cells start where the layout puts them: three a row, the block centred, inactive ones
+    // skipped (C is the third placed cell, D opens the second row).
+    const auto grid = fields((*kids)[2], "Engine.UI.GridLayoutGroup");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ((*grid)["constraint"]->AsString(), "FixedColumnCount");
+    const auto cells = (*(*kids)[2])["children"];
+    auto at = [&](int i) {
+        return (*(*(*cells)[i])["rectTransform"])["anchoredPosition"]->ToString();
+    };
+    EXPECT_EQ(at(0), "[180,-90]");
+    EXPECT_EQ(at(3), "[660,-90]");
+    EXPECT_EQ(at(4), "[180,-310]");
+
+    // An input too small for its longest sample is refused like any label.
+    const std::string tight = R"({"name": "R", "rect": {"anchor": "stretch"}, "children": [
+      {"name": "inp", "rect": {"size": [300, 120]}, "image": {"sprite": "Panel"},
+       "input": {"style": "Body", "sample": "abcdefghijklmnop"}}]})";
+    const ScreenTool::Expansion t =
+        ScreenTool::Expand("templates/UI/X.json", Source("UI/X", tight), in);
+    ASSERT_FALSE(t.problems.empty());
+    EXPECT_EQ(t.problems[0].rfind("templates/UI/X.json: inp/Text: the sample text", 0), 0u)
+        << t.problems[0];
+}
+
+// A screenshot shows the layout as a player sees it once it has opened: the language's texts,
+// code-filled labels with their first sample, the "shot" overrides, and nothing of the screen
+// code or of types the build lacks.
+TEST(ScreenShots, TheLayoutInOneLanguageWithoutItsCode) {
+    ScreenTool::Inputs in = FixtureInputs();
+    in.typeRegistered = [](const std::string& t) { return t.rfind("Game.", 0) != 0; };
+    in.shotLang = "en";
+    const std::string root = R"({"name": "R", "rect": {"anchor": "stretch"}, "children": [
+      {"name": "A", "rect": {"size": [400, 160]}, "button": {"style": "Green", "label": {"key": "K_OK"}}},
+      {"name": "txtNum", "rect": {"pos": [0, 300], "size": [400, 100]},
+       "label": {"style": "Body", "text": "0%", "sample": ["54%", "100%"]}},
+      {"name": "btnNotNow", "scale": 0, "rect": {"pos": [0, -300], "size": [400, 100]},
+       "image": {"sprite": "Panel"}, "components": [{"type": "Game.Later"}]},
+      {"name": "imgSlide", "rect": {"pos": [-1200, 0], "size": [100, 100]}, "bleed": true,
+       "image": {"sprite": "Panel"}, "shot": {"rect": {"pos": [0, -600], "size": [100, 100]}}}]})";
+    const ScreenTool::Expansion e = ScreenTool::Expand(
+        "templates/UI/X.json",
+        Source("UI/X", root,
+               R"("scripts": [{"type": "Game.Screen"}], "shot": {"btnNotNow": {"scale": 1}}, )"),
+        in);
+    ASSERT_TRUE(e.problems.empty()) << e.problems[0];
+    EXPECT_TRUE(e.waiting.empty());
+    for (const char* gone : {"Game.Screen", "Game.Later", "ZLocalization.TextHelper", "\"shot\""})
+        EXPECT_EQ(e.text.find(gone), std::string::npos) << gone;
+    for (const char* shown : {"\"OK\"", "\"54%\""})
+        EXPECT_NE(e.text.find(shown), std::string::npos) << shown;
+    const auto kids = (*(*ScreenTool::Json::JToken::Parse(e.text))["root"])["children"];
+    EXPECT_FALSE((*(*(*kids)[2])["rectTransform"]).AsObject()->ContainsKey("scale"));
+    EXPECT_EQ((*(*(*kids)[3])["rectTransform"])["anchoredPosition"]->ToString(), "[0,-600]");
+
+    // Without a language the same source ships as it stands: it waits for the types it names.
+    in.shotLang.clear();
+    EXPECT_EQ(
+        ScreenTool::Expand("templates/UI/X.json",
+                           Source("UI/X", root, R"("scripts": [{"type": "Game.Screen"}], )"), in)
+            .waiting,
+        "Game.Later");
 }
 
 TEST(ScreenChecks, OutputsDistinctIgnoringCase) {

@@ -246,6 +246,7 @@ struct Node {
     JTokenPtr labelStyleData;
     std::shared_ptr<GridData> grid;  // children placed by a grid layout
     bool oneLine = false;            // an input's labels: their text never wraps
+    JTokenPtr transform;  // a plain (non-UI) transform: the start scene's camera and managers
     std::vector<Node> children;
 };
 
@@ -558,10 +559,25 @@ struct Reader {
         const std::string where = isRoot ? "" : node.path;
         if (node.name.empty()) Problem(where, "a node has a \"name\"");
         Keys(src, where, "",
-             {"name", "rect", "active", "scale", "rotation", "bleed", "image", "label", "raw",
-              "button", "toggle", "input", "grid", "mask", "group", "components", "children",
+             {"name", "rect", "transform", "active", "scale", "rotation", "bleed", "image", "label",
+              "raw", "button", "toggle", "input", "grid", "mask", "group", "components", "children",
               "shot"});
         Rect((*src)["rect"], node.rect, where);
+        if (Has(src, "transform")) {
+            const JTokenPtr t = (*src)["transform"];
+            double v[3];
+            if (!IsObj(t)) {
+                Problem(where, "\"transform\" must be an object");
+            } else {
+                Keys(t, where, "transform", {"position", "rotation"});
+                for (const char* k : {"position", "rotation"})
+                    if (Has(t, k) && !Numbers((*t)[k], 3, v))
+                        Problem(where, std::string("\"") + k + "\" must be [x, y, z]");
+            }
+            if (Has(src, "rect")) Problem(where, "a node has \"rect\" or \"transform\"");
+            node.transform = t;
+            node.bleed = true;  // not on the screen: no place checks
+        }
         if (Has(src, "active")) node.active = (*src)["active"]->OptBool(true);
         if (Has(src, "bleed")) node.bleed = (*src)["bleed"]->OptBool(false);
         if (Has(src, "scale")) {
@@ -865,17 +881,21 @@ inline JTokenPtr ToScene(const Node& n) {
     JTokenPtr o = Obj();
     o->Set("name", Str(n.name));
     if (!n.active) o->Set("active", JTokenPtr(false));
-    JTokenPtr r = Obj();
-    const RectData& d = n.rect;
-    r->Set("anchorMin", Arr({d.aMin[0], d.aMin[1]}));
-    r->Set("anchorMax", Arr({d.aMax[0], d.aMax[1]}));
-    if (d.pivot[0] != 0.5 || d.pivot[1] != 0.5) r->Set("pivot", Arr({d.pivot[0], d.pivot[1]}));
-    r->Set("anchoredPosition", Arr({d.pos[0], d.pos[1]}));
-    r->Set("sizeDelta", Arr({d.size[0], d.size[1]}));
-    if (d.rotation != 0) r->Set("rotation", Arr({0, 0, d.rotation}));
-    if (d.scale[0] != 1 || d.scale[1] != 1 || d.scale[2] != 1)
-        r->Set("scale", Arr({d.scale[0], d.scale[1], d.scale[2]}));
-    o->Set("rectTransform", r);
+    if (n.transform) {
+        o->Set("transform", n.transform->Copy());
+    } else {
+        JTokenPtr r = Obj();
+        const RectData& d = n.rect;
+        r->Set("anchorMin", Arr({d.aMin[0], d.aMin[1]}));
+        r->Set("anchorMax", Arr({d.aMax[0], d.aMax[1]}));
+        if (d.pivot[0] != 0.5 || d.pivot[1] != 0.5) r->Set("pivot", Arr({d.pivot[0], d.pivot[1]}));
+        r->Set("anchoredPosition", Arr({d.pos[0], d.pos[1]}));
+        r->Set("sizeDelta", Arr({d.size[0], d.size[1]}));
+        if (d.rotation != 0) r->Set("rotation", Arr({0, 0, d.rotation}));
+        if (d.scale[0] != 1 || d.scale[1] != 1 || d.scale[2] != 1)
+            r->Set("scale", Arr({d.scale[0], d.scale[1], d.scale[2]}));
+        o->Set("rectTransform", r);
+    }
     if (n.components->Count() > 0) o->Set("components", n.components->Copy());
     if (!n.children.empty()) {
         JTokenPtr kids = Parse("[]");
@@ -1173,7 +1193,14 @@ inline Expansion Expand(const std::string& name, std::string_view text, const In
     }
     JTokenPtr file = detail::Obj();
     file->Set("schema", JTokenPtr(1));
-    file->Set("root", detail::ToScene(root));
+    if (scene) {
+        // A scene is a list of root objects; a template has one root.
+        JTokenPtr objects = detail::Parse("[]");
+        objects->AsArray()->Add(detail::ToScene(root));
+        file->Set("objects", objects);
+    } else {
+        file->Set("root", detail::ToScene(root));
+    }
     out.text = file->ToFormatString() + "\n";
     return out;
 }

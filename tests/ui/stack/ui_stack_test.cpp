@@ -182,10 +182,10 @@ TEST(UIStack, CaseTable) {
          "[+HUD@0]"},
         {"12a a template missing by name opens nothing and names the path",
          HudPage,
-         [](StackFixture& f) { EXPECT_EQ(f.stack->Cover({"UI/GameBoard"}, false), nullptr); },
+         [](StackFixture& f) { EXPECT_EQ(f.stack->Cover({"UI/NoSuchScreen"}, false), nullptr); },
          {},
          "[+HUD@0]",
-         {"找不到界面模板: UI/GameBoard"}},
+         {"找不到界面模板: UI/NoSuchScreen"}},
         {"12b a null in the list opens nothing and names the position",
          HudPage,
          [](StackFixture& f) {
