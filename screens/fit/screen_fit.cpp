@@ -1,5 +1,6 @@
 #include "screens/fit/screen_fit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/format/composite_format.h"
@@ -20,6 +21,12 @@ namespace {
 std::string RectText(const Rect& r) {
     return Engine::FormatInvariant("(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})", r.x, r.y,
                                    r.width, r.height);
+}
+
+// A bar's thickness in whole canvas units. At exactly the tallest or widest shape the float
+// ratios leave a residue of a few ten-thousandths, which must not round up to a bar of 1.
+float Bar(float half) {
+    return std::max(0.0f, std::ceil(half - 1e-3f));
 }
 
 void SetSize(Engine::RectTransform& rt, Vector2 size) {
@@ -94,7 +101,7 @@ void ScreenFit::Resize() {
         scale = rx / w;
         size = screen * scale;
         if (h / w >= tallRate) {
-            const float bar = std::ceil((size.y - size.x * tallRate) * 0.5f);
+            const float bar = Bar((size.y - size.x * tallRate) * 0.5f);
             for (auto* edge : {&TopEdge, &BottomEdge}) {
                 RectLayout::SetSizeWithCurrentAnchors(**edge, RectAxis::Vertical, bar);
                 (*edge)->sceneObject().SetActive(true);
@@ -105,7 +112,7 @@ void ScreenFit::Resize() {
         scale = ry / h;
         size = screen * scale;
         if (h / w < wideRate) {
-            const float bar = std::ceil((size.x - size.y / wideRate) * 0.5f);
+            const float bar = Bar((size.x - size.y / wideRate) * 0.5f);
             for (auto* edge : {&LeftEdge, &RightEdge}) {
                 RectLayout::SetSizeWithCurrentAnchors(**edge, RectAxis::Horizontal, bar);
                 (*edge)->sceneObject().SetActive(true);

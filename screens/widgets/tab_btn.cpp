@@ -1,7 +1,17 @@
 #include "screens/widgets/tab_btn.h"
 
+#include <any>
+#include <utility>
+
 #include "engine/core/transform.h"
 #include "engine/reflect/reflect.h"
+
+void TabBtnEvent::Raise(const Engine::Object& owner, bool active,
+                        const std::string& customArg) const {
+    Engine::InvokeBoundCalls(bound, owner, "onActiveChange",
+                             {std::any(active), std::any(customArg)});
+    Invoke(active, customArg);
+}
 
 void TabBtn::Awake() {
     Behaviour::Awake();
@@ -32,7 +42,7 @@ void TabBtn::HandleData(bool active) {
     }
     for (const auto& content : contents)
         if (content) content->SetActive(active);
-    onActiveChange.Invoke(active, customArg);
+    onActiveChange.Raise(*this, active, customArg);
 }
 
 void TabBtn::SetActive(bool active) {
@@ -45,6 +55,11 @@ ENGINE_REFLECT(TabBtn) {
         .Field("activeNode", &TabBtn::activeNode)
         .Field("disactiveNode", &TabBtn::disactiveNode)
         .Field("contents", &TabBtn::contents)
+        .Property(
+            "onActiveChange", [](const TabBtn& t) { return t.onActiveChange.bound; },
+            [](TabBtn& t, std::vector<Engine::MethodBinding> calls) {
+                t.onActiveChange.bound = std::move(calls);
+            })
         .Field("customArg", &TabBtn::customArg)
         .Field("isActived", &TabBtn::isActived)
         .Method("OnToggleOn", &TabBtn::OnToggleOn, {"active"})

@@ -8,11 +8,19 @@
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "engine/scene/method_binding.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_event.h"
 
-/// The change of a tab: whether it is now active, and the tab's `customArg`.
-class TabBtnEvent : public Engine::UI::UIEvent<bool, std::string> {};
+/// The change of a tab: whether it is now active, and the tab's `customArg`. Calls bound in data
+/// ("onActiveChange") run first, then the listeners added in code.
+class TabBtnEvent : public Engine::UI::UIEvent<bool, std::string> {
+public:
+    std::vector<Engine::MethodBinding> bound;
+
+    /// Tells the bound calls and the listeners; `owner` names the tab in error logs.
+    void Raise(const Engine::Object& owner, bool active, const std::string& customArg) const;
+};
 
 class TabBtn : public Engine::Behaviour {
 public:

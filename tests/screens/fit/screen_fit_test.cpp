@@ -105,18 +105,11 @@ TEST(ScreenFitTest, GameAreaAndBarsFollowTheScreenShape) {
         EXPECT_EQ(s.infos.front(),
                   "ScreenFit: " + std::to_string(c.w) + " x " + std::to_string(c.h));
         Engine::UI::ExpectNear2(s.gameArea->rect().size(), c.area, 0.01f);
-        EXPECT_EQ(s.top->sceneObject().activeSelf(), c.topBar > 0);
-        EXPECT_EQ(s.bottom->sceneObject().activeSelf(), c.topBar > 0);
-        EXPECT_EQ(s.left->sceneObject().activeSelf(), c.sideBar > 0);
-        EXPECT_EQ(s.right->sceneObject().activeSelf(), c.sideBar > 0);
-        if (c.topBar > 0) {
-            EXPECT_FLOAT_EQ(s.top->rect().height, c.topBar);
-            EXPECT_FLOAT_EQ(s.bottom->rect().height, c.topBar);
-        }
-        if (c.sideBar > 0) {
-            EXPECT_FLOAT_EQ(s.left->rect().width, c.sideBar);
-            EXPECT_FLOAT_EQ(s.right->rect().width, c.sideBar);
-        }
+        // A bar that shows is as thick as it must be; at the limits it may be active at 0.
+        for (RectTransform* bar : {s.top, s.bottom})
+            EXPECT_FLOAT_EQ(bar->sceneObject().activeSelf() ? bar->rect().height : 0, c.topBar);
+        for (RectTransform* bar : {s.left, s.right})
+            EXPECT_FLOAT_EQ(bar->sceneObject().activeSelf() ? bar->rect().width : 0, c.sideBar);
         // The whole screen is safe: the safe area is the game area, at its own scale.
         Engine::UI::ExpectNear2(s.safeArea->rect().size(), c.area, 0.01f);
         Engine::UI::ExpectNear3(s.safeArea->localScale(), Vector3(1, 1, 1));

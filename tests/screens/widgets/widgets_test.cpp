@@ -23,6 +23,18 @@ using Engine::SceneObject;
 using Engine::UI::Toggle;
 using Engine::UI::UIFrame;
 
+/// What the tabs' bound calls reach.
+class TabLog : public Engine::Behaviour {
+public:
+    std::vector<std::pair<std::string, bool>> heard;
+    void Heard(bool active, std::string arg) { heard.emplace_back(std::move(arg), active); }
+};
+
+ENGINE_REFLECT(TabLog) {
+    Engine::Class<TabLog, Engine::Behaviour>("WidgetsTestTabLog")
+        .Method("Heard", &TabLog::Heard, {"active", "arg"});
+}
+
 /// Three tabs under one bar (the third inactive), each with an active and an inactive look and
 /// one content page, plus a sibling that is no tab.
 struct Tabs {
@@ -30,6 +42,7 @@ struct Tabs {
     std::vector<TabBtn*> tabs;
     std::vector<SceneObject*> pages;
     std::vector<std::pair<std::string, bool>> heard;
+    TabLog* log = SceneObject::Create("Log")->AddComponent<TabLog>();
 
     Tabs() {
         auto& bar = UIFrame::Rect("Bar", *frame.canvas, {0, 0}, {900, 120});
@@ -52,13 +65,16 @@ struct Tabs {
             tab->onActiveChange.AddListener([this](bool active, std::string arg) {
                 heard.emplace_back(std::move(arg), active);
             });
-            tab->_toggle->onValueChanged.AddListener([tab](bool on) { tab->OnToggleOn(on); });
+            // As the templates bind them: the toggle's change to the tab, the tab's to a page.
+            tab->_toggle->onValueChangedBound.push_back({tab, "", "OnToggleOn", {}});
+            tab->onActiveChange.bound.push_back({log, "", "Heard", {}});
             tabs.push_back(tab);
             pages.push_back(&page);
         }
         tabs[0]->HandleData(true);
         tabs[2]->sceneObject().SetActive(false);
         heard.clear();
+        log->heard.clear();
     }
 };
 
@@ -76,6 +92,7 @@ TEST(TabBtnTest, SelectingATabHidesTheOtherActiveTabs) {
     EXPECT_TRUE(t.tabs[0]->disactiveNode->activeSelf());
     const std::vector<std::pair<std::string, bool>> expected = {{"Tab0", false}, {"Tab1", true}};
     EXPECT_EQ(t.heard, expected);
+    EXPECT_EQ(t.log->heard, expected);
 }
 
 TEST(TabBtnTest, OnlyANewActivationCounts) {
@@ -84,6 +101,7 @@ TEST(TabBtnTest, OnlyANewActivationCounts) {
     t.tabs[1]->OnToggleOn(false);  // a switch-off changes nothing
     t.tabs[1]->SetActive(false);
     EXPECT_TRUE(t.heard.empty());
+    EXPECT_TRUE(t.log->heard.empty());
     EXPECT_TRUE(t.tabs[0]->isActived);
     EXPECT_FALSE(t.tabs[1]->isActived);
 }
