@@ -57,6 +57,7 @@ TEST(ScreenRegeneration, EveryOutputIsItsCheckedSourceExpanded) {
     // The cells' bound clicks have their field: they ship.
     EXPECT_FALSE(waiting.count("templates/UI/Item/RewardItem.json"));
     EXPECT_FALSE(waiting.count("templates/UI/Item/PersonalItem.json"));
+    EXPECT_FALSE(waiting.count("templates/UI/Wicket.json"));
     for (const auto& [source, type] : g.waiting)
         EXPECT_FALSE(fs::exists(kRoot / "assets" / g.bySource.at(source).output))
             << source << " waits for " << type << " but has an output";
