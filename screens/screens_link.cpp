@@ -9,6 +9,7 @@
 #include "framework/resources/atlas.h"
 #include "framework/resources/u_resources.h"
 #include "game/game_seams.h"
+#include "screens/boards/boards_link.h"
 #include "screens/common/common_tip.h"
 #include "screens/dialogs/game_pass_dialog.h"
 
@@ -37,8 +38,7 @@ void LinkScreens() {
         if (auto* s = button.GetComponent<Engine::UI::Selectable>())
             s->SetInteractable(interactable);
     };
-    // The level controller's win opens the level-complete dialog.
-    Game::GameSeams::ShowGamePassDialog = [] { GamePassDialog::Show(); };
+    Boards::LinkBoards();
 }
 
 }  // namespace Screens

@@ -437,6 +437,11 @@ std::size_t ResManager::CachedCount() const {
     return state_->CachedObjects.size();
 }
 
+std::shared_ptr<const Engine::Asset> ResManager::LoadBuiltIn(std::string_view path,
+                                                             const Engine::AssetType& type) {
+    return BuiltIn().Load(path, type);
+}
+
 void ResManager::UseBuiltInStore(const Engine::AssetStore* store) {
     gStore = store;
 }

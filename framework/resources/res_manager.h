@@ -96,6 +96,10 @@ public:
     /// Number of assets cached from bundles (tests and diagnostics).
     std::size_t CachedCount() const;
 
+    /// The built-in asset only, never a patch's (the flying coin of the boards); null when none.
+    static std::shared_ptr<const Engine::Asset> LoadBuiltIn(std::string_view path,
+                                                            const Engine::AssetType& type);
+
     /// Test seam: the built-in store to read (null: the main one).
     static void UseBuiltInStore(const Engine::AssetStore* store);
     /// Test seam: whether a scene of that name can be loaded (null: a kept
