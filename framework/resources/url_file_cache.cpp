@@ -1,6 +1,8 @@
 #include "framework/resources/url_file_cache.h"
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/net/web_request.h"
@@ -15,8 +17,19 @@ namespace {
 
 Engine::WebRequestManager* gWeb = nullptr;
 
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+// Schemes are case-insensitive.
 bool IsRemote(std::string_view url) {
-    return url.starts_with("http://") || url.starts_with("https://");
+    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }
 
 std::string LocalUrl(const std::string& file) {
@@ -101,9 +114,21 @@ std::shared_ptr<CachedUrlRequest> UrlFileCache::LoadAsset(std::string_view dir,
 }
 
 void UrlFileCache::LoadAssetAsync(std::string_view dir, std::string_view url,
-                                  CachedUrlCallback onDone) {
+                                  CachedUrlCallback onDone, double timeout,
+                                  std::uint64_t maxBytes) {
     const std::string file = CacheFile(dir, url);
-    if (Engine::FileSystem::IsFile(file)) {
+    std::error_code sizeError;
+    const bool cached = Engine::FileSystem::IsFile(file);
+    if (cached && maxBytes > 0 && std::filesystem::file_size(file, sizeError) > maxBytes &&
+        !sizeError) {
+        auto failed =
+            CachedUrlRequest::Failed(std::string(url), Engine::WebRequest::kTooLargeError);
+        Engine::LoadQueue::Main().Enqueue([failed, onDone = std::move(onDone)] {
+            if (onDone) onDone(failed);
+        });
+        return;
+    }
+    if (cached) {
         Engine::ReadFileUrlAsync(
             LocalUrl(file), [onDone = std::move(onDone)](std::shared_ptr<Engine::FileRequest> r) {
                 if (onDone) onDone(CachedUrlRequest::FromFile(std::move(r)));
@@ -123,7 +148,7 @@ void UrlFileCache::LoadAssetAsync(std::string_view dir, std::string_view url,
         });
         return;
     }
-    auto web = gWeb->Get(std::string(url));
+    auto web = gWeb->Get(std::string(url), timeout, {}, maxBytes);
     // The completion holds the request until it runs, then lets go of it, so
     // request and completion never keep each other alive.
     auto holder = std::make_shared<std::shared_ptr<Engine::WebRequest>>(web);

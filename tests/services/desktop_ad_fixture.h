@@ -10,15 +10,17 @@
 #include "client/client.h"
 #include "client/client_seams.h"
 #include "client/game_module.h"
+#include "engine/core/scene.h"
 #include "engine/native/desktop_native_side.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/system_language.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_module.h"
 #include "framework/localization/localization.h"
 #include "framework/localization/localized_dict.h"
-#include "screens/game_boot.h"
+#include "screens/boot/mod_menu.h"
 #include "services/ads/ads_module.h"
 #include "services/ads/desktop_ad_overlay.h"
 #include "services/analytics/orbit_center.h"
@@ -50,12 +52,20 @@ struct AdPlay : Game::Testing::Harness {
         DesktopAdOverlay::Install(*native);
         Engine::NativeSide::Install(native);
         runner.app().AddToSlot(Engine::FrameSlot::Poll, "NativeSide", [this] { native->Tick(); });
-        bool loaded = false;
-        EXPECT_NE(Screens::GameBoot::CreatePersistent(
-                      [&loaded] { loaded = Screens::GameBoot::LoadLevel(1); }),
-                  nullptr);
-        EXPECT_TRUE(runner.StepUntil([&loaded] { return loaded; }, 10));
-        Frames(2);
+        // The game as the app starts it: the start scene's boot loads level 1.
+        ModMenu::passUpdateTime = 0;
+        ModMenu::developerLevel = 0;
+        Engine::SetSystemLanguage(Engine::SystemLanguage::ChineseSimplified);
+        auto op = Engine::SceneManager::Get().LoadScene("Menu");
+        EXPECT_TRUE(op->error().empty()) << op->error();
+        EXPECT_TRUE(runner.StepUntil(
+            [] {
+                return Client::IsInited() &&
+                       Engine::SceneManager::GetActiveScene().name() == "Level_1";
+            },
+            600));
+        // Past the boot's 1.5 s of arrival, when its background has gone and the HUD is up.
+        Seconds(2);
         Seams::ShowTip = [this](const std::string& text) { tips.push_back(text); };
     }
     ~AdPlay() {
@@ -68,6 +78,7 @@ struct AdPlay : Game::Testing::Harness {
         NativeModule::ResetForTests();
         ZPlugin::OrbitCenter::OrbitCenter::ResetForTests();
         ZPlugin::Localization::LocalizedDict::UnLoad();
+        Engine::SetSystemLanguage(std::nullopt);
     }
 
     void WatchVideo() {
