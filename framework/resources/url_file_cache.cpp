@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -16,6 +17,16 @@ namespace ZPlugin::Update {
 namespace {
 
 Engine::WebRequestManager* gWeb = nullptr;
+
+// The manager set for the cache, else the engine's installed one (the game's).
+Engine::WebRequestManager* Web() {
+    if (gWeb != nullptr) return gWeb;
+    try {
+        return &Engine::WebRequestManager::Current();
+    } catch (const std::logic_error&) {
+        return nullptr;
+    }
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -103,14 +114,15 @@ std::shared_ptr<CachedUrlRequest> UrlFileCache::LoadAsset(std::string_view dir,
     if (!IsRemote(url)) {
         return CachedUrlRequest::Failed(std::string(url), Engine::WebRequest::kSchemeError);
     }
-    if (gWeb == nullptr) return CachedUrlRequest::Failed(std::string(url), "no web requests");
-    auto web = gWeb->Get(std::string(url));
-    for (int i = 0; !web->IsDone() && i < kMaxBlockingWaits; ++i) {
-        gWeb->WaitForActivity(kWait);
-        gWeb->Poll();
+    Engine::WebRequestManager* web = Web();
+    if (web == nullptr) return CachedUrlRequest::Failed(std::string(url), "no web requests");
+    auto request = web->Get(std::string(url));
+    for (int i = 0; !request->IsDone() && i < kMaxBlockingWaits; ++i) {
+        web->WaitForActivity(kWait);
+        web->Poll();
     }
-    if (!web->IsDone()) web->Abort();
-    return CachedUrlRequest::FromWeb(std::move(web));
+    if (!request->IsDone()) request->Abort();
+    return CachedUrlRequest::FromWeb(std::move(request));
 }
 
 void UrlFileCache::LoadAssetAsync(std::string_view dir, std::string_view url,
@@ -136,9 +148,10 @@ void UrlFileCache::LoadAssetAsync(std::string_view dir, std::string_view url,
         return;
     }
     std::shared_ptr<CachedUrlRequest> failed;
+    Engine::WebRequestManager* manager = Web();
     if (!IsRemote(url)) {
         failed = CachedUrlRequest::Failed(std::string(url), Engine::WebRequest::kSchemeError);
-    } else if (gWeb == nullptr) {
+    } else if (manager == nullptr) {
         failed = CachedUrlRequest::Failed(std::string(url), "no web requests");
     }
     if (failed) {
@@ -148,7 +161,7 @@ void UrlFileCache::LoadAssetAsync(std::string_view dir, std::string_view url,
         });
         return;
     }
-    auto web = gWeb->Get(std::string(url), timeout, {}, maxBytes);
+    auto web = manager->Get(std::string(url), timeout, {}, maxBytes);
     // The completion holds the request until it runs, then lets go of it, so
     // request and completion never keep each other alive.
     auto holder = std::make_shared<std::shared_ptr<Engine::WebRequest>>(web);

@@ -62,7 +62,7 @@ public:
     /// Deletes the URL's cache file; true when it is gone afterwards.
     static bool RemoveAsset(std::string_view dir, std::string_view url);
 
-    /// Where remote fetches go (the lead wires the engine's manager; tests a fake).
+    /// Where remote fetches go; none set: the engine's installed manager (tests set a fake).
     static void UseWebRequests(Engine::WebRequestManager* manager);
 };
 
