@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/input/key_code.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/file_system.h"
 #include "engine/render/texture.h"
@@ -28,6 +30,8 @@
 #include "tests/screens/hud/level_screens_fixture.h"
 #include "tests/services/account/account_fixture.h"
 #include "tests/ui/qr/zbar_decode.h"
+#include "ui/focus/focus_item.h"
+#include "ui/focus/focus_manager.h"
 
 namespace QuillTest {
 namespace {
@@ -584,6 +588,95 @@ TEST_F(QuillDialogTest, ShowFetchesWhenTheAdIsRewardedOrMissing) {
     EXPECT_EQ(Top<QuillAdDialog>(), nullptr);
     EXPECT_EQ(rewards, std::vector<bool>{false});
     EXPECT_EQ(tips, std::vector<std::string>{"x"});
+}
+
+// The remote alone: no pointer event at all. First focus, the set every arrow reaches from every
+// element reached so far, OK and Back, as the TV table has them.
+class DialogKeysTest : public QuillDialogTest {
+protected:
+    DialogKeysTest() { ZPlugin::Focus::FocusManager::Ins()->SetEnable(true); }
+    void Press(Engine::KeyCode key) {
+        input->KeyDown(key);
+        Step();
+        input->KeyUp(key);
+        Step();
+    }
+    static std::string Focused() {
+        auto* m = ZPlugin::Focus::FocusManager::Existing();
+        auto* f = m != nullptr ? m->CurrentFocusItem.Get() : nullptr;
+        return f != nullptr ? f->name() : "-";
+    }
+    /// Every element the arrows reach, walking from each element reached so far.
+    std::set<std::string> Reached() {
+        auto* m = ZPlugin::Focus::FocusManager::Existing();
+        std::set<std::string> seen{Focused()};
+        std::vector<ZPlugin::Focus::FocusItem*> todo{m->CurrentFocusItem.Get()};
+        std::vector<ZPlugin::Focus::FocusItem*> done;
+        while (!todo.empty()) {
+            auto* from = todo.back();
+            todo.pop_back();
+            done.push_back(from);
+            for (Engine::KeyCode key : {Engine::KeyCode::UpArrow, Engine::KeyCode::DownArrow,
+                                        Engine::KeyCode::LeftArrow, Engine::KeyCode::RightArrow}) {
+                m->Focus(from);
+                Step(2);
+                Press(key);
+                auto* to = m->CurrentFocusItem.Get();
+                if (to == nullptr || !seen.insert(to->name()).second) continue;
+                todo.push_back(to);
+            }
+        }
+        return seen;
+    }
+};
+
+TEST_F(DialogKeysTest, QRDialogFocusesCloseAndCloses) {
+    Boot();
+    Screens::LinkScreens();
+    for (Engine::KeyCode key : {Engine::KeyCode::Return, Engine::KeyCode::Escape}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        const std::size_t before = OpenGroups();
+        GameClient::Seams::ShowQRCodeDialog("https://ads.example.test/7");
+        Step(30);
+        ASSERT_NE(Top<QRCodeDialog>(), nullptr);
+        EXPECT_EQ(Focused(), "btnClose");
+        EXPECT_EQ(Reached(), std::set<std::string>{"btnClose"});
+        Press(key);
+        Step(2);
+        EXPECT_EQ(OpenGroups(), before);
+    }
+}
+
+TEST_F(DialogKeysTest, HouseAdDialogFocusesTheRewardAndBackWaitsForTheCloseButton) {
+    Boot();
+    QuillAdDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    Step(30);
+    EXPECT_EQ(Focused(), "btnReward");
+    EXPECT_EQ(Reached(), std::set<std::string>{"btnReward"});
+    Press(Engine::KeyCode::Escape);
+    EXPECT_EQ(Top<QuillAdDialog>(), d);
+    Seconds(3.2);
+    EXPECT_EQ(Reached(), (std::set<std::string>{"btnBack", "btnReward"}));
+    // OK on the reward claims it (the ad is rewarded, the dialog closes).
+    ZPlugin::Focus::FocusManager::Existing()->Focus(
+        d->btnReward->sceneObject().GetComponent<ZPlugin::Focus::FocusItem>());
+    Step(30);
+    const int claims = Claims();
+    Press(Engine::KeyCode::Return);
+    Settle();
+    Step(2);
+    EXPECT_EQ(Claims(), claims + 1);
+    EXPECT_EQ(Top<QuillAdDialog>(), nullptr);
+    EXPECT_EQ(rewards, std::vector<bool>{true});
+    // Back closes it once the close button is up.
+    quill.SetRecord(R"({"id":9,"type":1,"url":"u","img":""})");
+    ASSERT_NE(Fetch().info, nullptr);
+    ASSERT_NE(Open(), nullptr);
+    Seconds(3.2);
+    Press(Engine::KeyCode::Escape);
+    Step(2);
+    EXPECT_EQ(Top<QuillAdDialog>(), nullptr);
 }
 
 }  // namespace
