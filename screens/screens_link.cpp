@@ -40,6 +40,8 @@ void LinkScreens() {
         if (auto* s = button.GetComponent<Engine::UI::Selectable>())
             s->SetInteractable(interactable);
     };
+    // The level controller's win opens the level-complete dialog.
+    Game::GameSeams::ShowGamePassDialog = [] { GamePassDialog::Show(); };
     Boards::LinkBoards();
 }
 
