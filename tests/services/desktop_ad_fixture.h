@@ -10,21 +10,20 @@
 #include "client/client.h"
 #include "client/client_seams.h"
 #include "client/game_module.h"
-#include "engine/core/scene.h"
 #include "engine/native/desktop_native_side.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/screen.h"
-#include "engine/platform/system_language.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_module.h"
 #include "framework/localization/localization.h"
 #include "framework/localization/localized_dict.h"
-#include "screens/boot/mod_menu.h"
+#include "game/client_link.h"
 #include "services/ads/ads_module.h"
 #include "services/ads/desktop_ad_overlay.h"
 #include "services/analytics/orbit_center.h"
 #include "services/native/native_module.h"
+#include "services/service_modules.h"
 #include "tests/game/game_fixture.h"
 
 namespace GameClient::Testing {
@@ -52,24 +51,23 @@ struct AdPlay : Game::Testing::Harness {
         DesktopAdOverlay::Install(*native);
         Engine::NativeSide::Install(native);
         runner.app().AddToSlot(Engine::FrameSlot::Poll, "NativeSide", [this] { native->Tick(); });
-        // The game as the app starts it: the start scene's boot loads level 1.
-        ModMenu::passUpdateTime = 0;
-        ModMenu::developerLevel = 0;
-        Engine::SetSystemLanguage(Engine::SystemLanguage::ChineseSimplified);
-        auto op = Engine::SceneManager::Get().LoadScene("Menu");
-        EXPECT_TRUE(op->error().empty()) << op->error();
-        EXPECT_TRUE(runner.StepUntil(
-            [] {
-                return Client::IsInited() &&
-                       Engine::SceneManager::GetActiveScene().name() == "Level_1";
-            },
-            600));
-        // Past the boot's 1.5 s of arrival, when its background has gone and the HUD is up.
-        Seconds(2);
+        // The client's chain, then the level with the player's background, as the game starts
+        // them.
+        Services::LinkPlatformModules();
+        Game::LinkClient();
+        Client* client = Client::Create();
+        EXPECT_NE(client, nullptr);
+        if (client != nullptr) client->Init({});
+        EXPECT_TRUE(runner.StepUntil([] { return Client::IsInited(); }, 10));
+        auto level = Engine::SceneManager::Get().LoadScene("Level_1");
+        Frames(2);
+        EXPECT_TRUE(level->succeeded()) << level->error();
+        if (client != nullptr && client->Game != nullptr) client->Game->RefreshVariableObj();
+        Frames(1);
         Seams::ShowTip = [this](const std::string& text) { tips.push_back(text); };
     }
     ~AdPlay() {
-        Seams::ShowTip = nullptr;
+        Seams::Reset();
         Engine::Screen::SetSafeAreaOverride(std::nullopt);
         Engine::SceneManager::Get().SetSceneFolder({});
         if (Client* c = Client::Ins()) c->Destroy();
@@ -78,7 +76,6 @@ struct AdPlay : Game::Testing::Harness {
         NativeModule::ResetForTests();
         ZPlugin::OrbitCenter::OrbitCenter::ResetForTests();
         ZPlugin::Localization::LocalizedDict::UnLoad();
-        Engine::SetSystemLanguage(std::nullopt);
     }
 
     void WatchVideo() {
