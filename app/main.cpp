@@ -142,21 +142,21 @@ int LevelOfScene(const std::string& name) {
 // On every win, prints the drawn roads as the solution of the level's source file. Looked at once
 // a frame: the win leaves the board as it is until the next level loads.
 void RecordSolutions(Engine::Application& app) {
-    app.AddToSlot(Engine::FrameSlot::Poll, "RecordSolution",
-                  [reported = Engine::Ref<Game::GameManager>()]() mutable {
-                      Game::GameManager* gm = Game::GameManager::Ins();
-                      if (gm == nullptr || !gm->isWin || reported.Get() == gm) return;
-                      reported = gm;
-                      const int level = LevelOfScene(Engine::SceneManager::GetActiveScene().name());
-                      const auto source = Engine::DataPaths::AssetsPath().parent_path() / "levels" /
-                                          (std::to_string(level) + ".json");
-                      std::string text;
-                      if (Engine::FileSystem::Exists(source))
-                          text = Engine::FileSystem::ReadAllText(source);
-                      std::printf("Level %d, for %s:\n%s\n", level, source.string().c_str(),
-                                  Screens::SolutionJson(*gm, text).c_str());
-                      std::fflush(stdout);
-                  });
+    // Frame steps run from copies: the board already reported lives outside the step.
+    auto reported = std::make_shared<Engine::Ref<Game::GameManager>>();
+    app.AddToSlot(Engine::FrameSlot::Poll, "RecordSolution", [reported] {
+        Game::GameManager* gm = Game::GameManager::Ins();
+        if (gm == nullptr || !gm->isWin || reported->Get() == gm) return;
+        *reported = gm;
+        const int level = LevelOfScene(Engine::SceneManager::GetActiveScene().name());
+        const auto source = Engine::DataPaths::AssetsPath().parent_path() / "levels" /
+                            (std::to_string(level) + ".json");
+        std::string text;
+        if (Engine::FileSystem::Exists(source)) text = Engine::FileSystem::ReadAllText(source);
+        std::printf("Level %d, for %s:\n%s\n", level, source.string().c_str(),
+                    Screens::SolutionJson(*gm, text).c_str());
+        std::fflush(stdout);
+    });
 }
 
 int Run(const Options& options) {

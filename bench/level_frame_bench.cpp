@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/busiest_level.h"
 #include "engine/core/application.h"
 #include "engine/core/random/random_stream.h"
 #include "engine/input/input.h"
@@ -41,38 +42,6 @@
 namespace LevelBench {
 
 namespace fs = std::filesystem;
-
-fs::path Root() {
-    return PARKING_SOURCE_DIR;
-}
-
-struct Level {
-    std::string scene;
-    LevelTool::LevelSource source;
-};
-
-/// The shipped level with the most cars, then obstacles and props.
-const Level& Busiest() {
-    static const Level busiest = [] {
-        Level best;
-        std::size_t bestScore = 0;
-        for (const auto& e : fs::directory_iterator(Root() / "levels")) {
-            if (e.path().extension() != ".json") continue;
-            std::vector<std::string> problems;
-            LevelTool::LevelSource s =
-                LevelTool::Read(Engine::FileSystem::ReadAllText(e.path()), problems);
-            if (!problems.empty()) continue;
-            const std::size_t score =
-                s.cars.size() * 1000 + (s.obstacles.size() + s.walls.size()) * 10 + s.props.size();
-            if (score > bestScore) {
-                bestScore = score;
-                best = {"Level_" + e.path().stem().string(), std::move(s)};
-            }
-        }
-        return best;
-    }();
-    return busiest;
-}
 
 /// A headless frame like the game's: physics, scripted input, rendering into the null back end
 /// and the load queue, the shipped
@@ -112,30 +81,8 @@ struct Frame {
         return op->succeeded();
     }
 
-    /// Draws every road of the solution but releases the last only when `releaseLast`; each road
-    /// before the last runs its replay for a moment.
-    void Draw(const LevelTool::LevelSource& level) {
-        Game::GameManager* gm = Game::GameManager::Ins();
-        Engine::Camera* camera = gm->gameCamera.Get();
-        for (std::size_t i = 0; i < level.solution.size(); ++i) {
-            const auto& pts = level.solution[i].points;
-            for (std::size_t k = 0; k < pts.size(); ++k) {
-                const bool onPiece = k == 0 || k + 1 == pts.size();
-                const Engine::Vector3 w(static_cast<float>(pts[k].x),
-                                        onPiece ? static_cast<float>(LevelTool::kPivotHeight) : 0,
-                                        static_cast<float>(pts[k].z));
-                const Engine::Vector3 s = camera->WorldToScreenPoint(w);
-                if (k == 0)
-                    input->PointerDown({s.x, s.y});
-                else
-                    input->NextFrame().PointerMove({s.x, s.y});
-            }
-            input->NextFrame().PointerUp();
-            input->NextFrame();
-            runner.StepFrames(static_cast<int>(input->pendingFrames()));
-            if (i + 1 < level.solution.size()) runner.StepFrames(6);
-        }
-    }
+    /// Draws every road of the solution, one vertex per frame.
+    void Draw(const LevelTool::LevelSource& level) { DrawSolution(runner, *input, level); }
 };
 
 // One frame of the busiest level while `range(0)` of its cars drive (the first roads of the

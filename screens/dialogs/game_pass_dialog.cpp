@@ -127,6 +127,8 @@ void GamePassDialog::OnUIShow(const ZUI::UIArgs& args) {
     if (Engine::RectTransform* flag = Rect(imgWinFlag.Get())) {
         seq.Append(Engine::UI::UITween::AnchorPos(*flag, {flag->anchoredPosition.x, 750.0f}, 0.8f)
                        .SetEase(Engine::Ease::OutBack));
+    } else {
+        seq.AppendInterval(0.8f);  // a missing widget keeps the timing
     }
     auto startRoutine = [self = Engine::Ref<GamePassDialog>(this)] {
         if (GamePassDialog* d = self.Get()) d->StartRoutine(d->NextLevel());

@@ -23,12 +23,6 @@ std::string RectText(const Rect& r) {
                                    r.width, r.height);
 }
 
-// A bar's thickness in whole canvas units. At exactly the tallest or widest shape the float
-// ratios leave a residue of a few ten-thousandths, which must not round up to a bar of 1.
-float Bar(float half) {
-    return std::max(0.0f, std::ceil(half - 1e-3f));
-}
-
 void SetSize(Engine::RectTransform& rt, Vector2 size) {
     RectLayout::SetSizeWithCurrentAnchors(rt, RectAxis::Horizontal, size.x);
     RectLayout::SetSizeWithCurrentAnchors(rt, RectAxis::Vertical, size.y);
@@ -101,7 +95,7 @@ void ScreenFit::Resize() {
         scale = rx / w;
         size = screen * scale;
         if (h / w >= tallRate) {
-            const float bar = Bar((size.y - size.x * tallRate) * 0.5f);
+            const float bar = std::ceil((size.y - size.x * tallRate) * 0.5f);
             for (auto* edge : {&TopEdge, &BottomEdge}) {
                 RectLayout::SetSizeWithCurrentAnchors(**edge, RectAxis::Vertical, bar);
                 (*edge)->sceneObject().SetActive(true);
@@ -112,7 +106,7 @@ void ScreenFit::Resize() {
         scale = ry / h;
         size = screen * scale;
         if (h / w < wideRate) {
-            const float bar = Bar((size.x - size.y / wideRate) * 0.5f);
+            const float bar = std::ceil((size.x - size.y / wideRate) * 0.5f);
             for (auto* edge : {&LeftEdge, &RightEdge}) {
                 RectLayout::SetSizeWithCurrentAnchors(**edge, RectAxis::Horizontal, bar);
                 (*edge)->sceneObject().SetActive(true);

@@ -377,6 +377,7 @@ TEST(ScreenTables, TheTableChecks) {
 
 // --- the art ------------------------------------------------------------------------------
 
+#include "engine/render/texture.h"
 #include "tools/art/art_assets.h"
 
 namespace {
@@ -407,6 +408,24 @@ TEST(ScreenArt, EveryNamedSpriteInOneAtlasAndSlicingNeverBendsACorner) {
     const Art::AtlasLayout layout = Art::PackShelves(sprites, 2048);
     EXPECT_LE(layout.width, 2048);
     EXPECT_LE(layout.height, 2048);
+
+    // Around each sprite the atlas repeats its edge, so a stretched sprite samples no gap: the
+    // flat "White" behind dims and the fader stays opaque to its sides.
+    const auto atlas = Engine::Texture2D::Decode(
+        ScreenTool::ReadAll(kRoot / "assets/Resources/Art/Textures/UIAtlas.png"));
+    const auto doc =
+        ScreenTool::Json::JToken::Parse(ScreenTool::ReadAll(kRoot / "assets/Resources/UI.atlas"));
+    const auto list = (*doc)["sprites"];
+    for (int i = 0; i < list->Count(); ++i) {
+        const auto s = (*list)[i];
+        if ((*s)["name"]->AsString() != "White") continue;
+        const auto r = (*s)["rect"];
+        const int x = (*r)[0]->OptInt(0), y = (*r)[1]->OptInt(0), w = (*r)[2]->OptInt(0),
+                  h = (*r)[3]->OptInt(0);
+        for (const auto& [px, py] : std::vector<std::pair<int, int>>{
+                 {x - 1, y + h / 2}, {x + w, y + h / 2}, {x + w / 2, y - 1}, {x + w / 2, y + h}})
+            EXPECT_EQ(atlas->GetPixel32(px, py).a, 255) << px << "," << py;
+    }
 
     // A sliced sprite: its middle columns are all alike, and its middle rows have one shape (the
     // colour may grade from bottom to top), so stretching only repeats what the border leaves.

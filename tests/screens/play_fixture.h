@@ -20,6 +20,8 @@
 namespace ScreensTest {
 
 struct PlayedGame : MenuGame {
+    using MenuGame::MenuGame;
+
     /// The app side's stand-in with no rewarded video ready.
     void NoVideoReady() {
         Engine::DesktopNativeSettings settings;

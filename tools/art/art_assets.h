@@ -170,9 +170,12 @@ struct AtlasLayout {
     std::vector<std::pair<int, int>> at;  // bottom-left corner of each sprite, rows bottom up
 };
 
+/// The gap between sprites in an atlas.
+inline constexpr int kAtlasGap = 4;
+
 /// Shelves left to right, top down, in the given order, with a gap around every sprite.
 inline AtlasLayout PackShelves(const std::vector<AtlasSprite>& sprites, int maxWidth = 1024,
-                               int gap = 4) {
+                               int gap = kAtlasGap) {
     AtlasLayout l;
     std::vector<std::pair<int, int>> topDown;
     int x = 0, shelfTop = 0, shelfHeight = 0;
@@ -209,7 +212,17 @@ inline void AddAtlas(Collector& out, const std::vector<AtlasSprite>& sprites,
         "{\"texture\": " + Quote(texture) + ", \"pixelsPerUnit\": 100, \"sprites\": [";
     for (size_t i = 0; i < sprites.size(); ++i) {
         const auto [x, y] = layout.at[i];
-        sprites[i].picture.CopyTo(tex, x, y);
+        const Canvas& pic = sprites[i].picture;
+        pic.CopyTo(tex, x, y);
+        // The edge pixels repeat into half the gap, so a sprite drawn stretched samples its own
+        // edge there and not the clear gap (a stretched "White" would fade towards its sides).
+        const int pad = kAtlasGap / 2;
+        for (int dy = -pad; dy < pic.height() + pad; ++dy)
+            for (int dx = -pad; dx < pic.width() + pad; ++dx)
+                if (dx < 0 || dy < 0 || dx >= pic.width() || dy >= pic.height())
+                    tex.SetPixel32(x + dx, y + dy,
+                                   Canvas::To32(pic.at(std::clamp(dx, 0, pic.width() - 1),
+                                                       std::clamp(dy, 0, pic.height() - 1))));
         const double b = sprites[i].border;
         atlas += std::string(i ? "," : "") + "\n  {\"name\": " + Quote(sprites[i].name) +
                  ", \"rect\": " +

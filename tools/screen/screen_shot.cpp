@@ -337,10 +337,10 @@ std::string ShotName(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }
 
-/// Templates that are drawn over the board: everything but the start scene and the full-screen
-/// pages, which cover it anyway.
+/// Screens are drawn over the board; the cells and the flying coin, which live inside boards,
+/// on the boards' panel colour.
 bool OverBoard(const ScreenTool::Expansion& e) {
-    return e.output.rfind("Scenes/", 0) != 0;
+    return e.output.rfind("Resources/UI/Item/", 0) != 0;
 }
 
 JTokenPtr LayoutOf(const ScreenTool::Expansion& e) {
@@ -364,13 +364,9 @@ bool Expanded(const fs::path& src, const fs::path& assets, const std::string& la
 }
 
 bool PaintSource(Painter& painter, const ScreenTool::Expansion& e, const fs::path& file) {
-    if (e.output.rfind("Scenes/", 0) == 0) {
-        // The start scene brings its own camera and canvas.
-        JTokenPtr scene = Json::JToken::Parse(R"({"schema": 1, "objects": []})");
-        (*scene)["objects"]->AsArray()->Add(LayoutOf(e));
-        return painter.Paint(scene, file);
-    }
-    return painter.Paint(Stage(LayoutOf(e), OverBoard(e), 1080, 1920, "#000000"), file);
+    // The start scene brings its own camera and canvas.
+    if (e.output.rfind("Scenes/", 0) == 0) return painter.Paint(Json::JToken::Parse(e.text), file);
+    return painter.Paint(Stage(LayoutOf(e), OverBoard(e), 1080, 1920, "#DCE6F3"), file);
 }
 
 }  // namespace

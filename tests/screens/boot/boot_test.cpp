@@ -9,6 +9,7 @@
 #include "engine/platform/file_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "framework/crypto/des_util.h"
+#include "framework/crypto/key_asset.h"
 #include "framework/localization/localization.h"
 #include "framework/prefs/user_prefs_aes.h"
 #include "framework/resources/patch_writer.h"
@@ -52,6 +53,62 @@ TEST(Boot, ChoosesTheStoredLanguageOrTheDevicesAndLeavesTheStoreAlone) {
         ASSERT_NE(g.Open(), nullptr);
         EXPECT_EQ(ZPlugin::Localization::Localization::Language(), r.expected);
         EXPECT_EQ(UserPrefsAES::GetString("lang"), r.stored);
+    }
+}
+
+TEST(Boot, WithoutItsKeysTheBootStopsOnItsBackground) {
+    MenuGame g;
+    ZPlugin::Security::SetKeyAssetLoader(
+        [](std::string_view) -> std::optional<ZPlugin::Security::KeyMaterial> {
+            return std::nullopt;
+        });
+    ModMenu* menu = g.Open();
+    g.Seconds(2);
+    ZPlugin::Security::SetKeyAssetLoader({});
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(GameClient::Client::Ins(), nullptr);
+    EXPECT_EQ(MenuGame::ActiveScene(), "Menu");
+    EXPECT_TRUE(menu->BG->activeSelf());
+    EXPECT_EQ(g.rec.errors.size(), 1u) << g.ErrorsText();
+}
+
+TEST(Boot, LoadsTheTablesAndEmptiesThemWithTheStack) {
+    MenuGame g;
+    ModMenu* menu = g.Open();
+    ASSERT_NE(menu, nullptr);
+    auto& dict = ZPlugin::Localization::LocalizedDict::Ins().Dict;
+    // One key of each table.
+    for (const char* key :
+         {"Wicket_Agreement_Agree", "UI_GAMEMODULE_ADSSHOW_NOREADY", "GamePassDialog_WinTxt"})
+        EXPECT_TRUE(dict.count(key)) << key;
+    Engine::Destroy(&menu->transform().root().sceneObject());
+    g.Frames(1);
+    EXPECT_TRUE(dict.empty());
+}
+
+TEST(Boot, LoadsTheTablesInQuillScriptUIPrefabOrder) {
+    // A key in two tables keeps the text of the one loaded later.
+    const struct {
+        const char* first;
+        const char* second;
+    } pairs[] = {{"QuillText", "ScriptText"}, {"ScriptText", "UIPrefabText"}};
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.second);
+        MenuGame g;
+        Engine::FileSystem::CreateDirectories(ZPlugin::Update::ResManager::FullDownloadDir());
+        for (const char* table : {p.first, p.second}) {
+            const std::string path = std::string("zh/") + table;
+            auto shipped = ZPlugin::Update::UResources::Load<Engine::TextAsset>(path);
+            ASSERT_TRUE(shipped);
+            auto text = ZPlugin::Data::Json::JObject::Parse(shipped->Text());
+            text->Set("ORDER_PROBE", std::string(table));
+            Engine::FileSystem::WriteAllText(
+                ZPlugin::Update::ResManager::FullDownloadDir() / (std::string("zh_!_") + table),
+                ZPlugin::Update::PatchWriter::Build(path, "txt", text->ToString()));
+        }
+        ZPlugin::Update::ResManager::Ins().ReadDownloadDir();
+        ASSERT_NE(g.Open(), nullptr);
+        EXPECT_EQ(ZPlugin::Localization::LocalizedDict::Ins().Dict["ORDER_PROBE"], p.second);
     }
 }
 

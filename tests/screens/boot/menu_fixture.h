@@ -32,7 +32,7 @@ struct MenuGame : Game::Testing::Harness {
     /// 2027-01-01 00:00:00 UTC.
     Engine::ManualWallClock clock{1798761600000};
 
-    MenuGame() {
+    explicit MenuGame(int screenW = 1080, int screenH = 1920) : Harness(screenW, screenH) {
         ZPlugin::Update::ResManager::UseBuiltInStore(&shipped);
         Engine::SceneManager::Get().SetSceneFolder("assets/Scenes");
         Engine::UI::UISystem::ResetState();

@@ -35,14 +35,15 @@ protected:
 
     /// The client, level `level` stored and loaded, and the HUD over it.
     GameBoard* StartOn(int level) {
-        Start();
+        GameBoard* hud = Start();
+        if (hud == nullptr) return nullptr;
         client->Game->SetLevel(level);
         client->Game->SetCoin(0);
         GameClient::Seams::AdsShowInter = [this](GameClient::AdsModule&, const std::string& p,
                                                  GameClient::Action, GameClient::Action) {
             seen.push_back("inter '" + p + "'");
         };
-        return ShowHud();
+        return hud;
     }
     /// A won run with these pick-ups: the win seam, then `seconds` of game time.
     void Win(int coins, int keys, double seconds = 3.5) {
@@ -58,7 +59,7 @@ protected:
 };
 
 TEST_F(GamePassDialogTest, BindsStopsTheForkliftsAndBanksTheRun) {
-    StartOn(10);
+    ASSERT_NE(StartOn(10), nullptr);
     Game::GameManager* gm = Load(10);
     ASSERT_NE(gm, nullptr);
     Game::Car::CarBase* fork = nullptr;
@@ -106,7 +107,7 @@ TEST_F(GamePassDialogTest, ShowsTheOldProgressThenTheNewOne) {
                         {0.24f, "24%", "30%", 0.3f},
                         {0.48f, "48%", "54%", 0.54f},
                         {0.96f, "96%", "100%", 0.0f}};
-    StartOn(1);
+    ASSERT_NE(StartOn(1), nullptr);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.first);
         RewardsModule::SetRewardGetNum(r.before);
@@ -128,6 +129,7 @@ TEST_F(GamePassDialogTest, ShowsTheOldProgressThenTheNewOne) {
 
 TEST_F(GamePassDialogTest, TheNextLevelLoadsAfterTheAnimationAndTheDialogClosesOverTheHud) {
     GameBoard* hud = StartOn(4);
+    ASSERT_NE(hud, nullptr);
     std::vector<std::pair<std::string, float>> loads;
     const float shownAt = Engine::Time::time();
     auto& loaded = Engine::SceneManager::Get().sceneLoaded;
@@ -150,6 +152,7 @@ TEST_F(GamePassDialogTest, TheNextLevelLoadsAfterTheAnimationAndTheDialogClosesO
 
 TEST_F(GamePassDialogTest, AfterLevel200ComesLevel1OfTheNextPass) {
     GameBoard* hud = StartOn(200);
+    ASSERT_NE(hud, nullptr);
     Win(0, 0);
     EXPECT_EQ(client->Game->Level(), 1);
     EXPECT_EQ(client->Game->RePlayNum(), 1);
@@ -163,7 +166,7 @@ TEST_F(GamePassDialogTest, ALevelThatCannotLoadPlaysLevel1AndKeepsTheStoredLevel
         int stored;   // before the win
         bool broken;  // the next level's scene is a broken patch
     };
-    StartOn(1);
+    ASSERT_NE(StartOn(1), nullptr);
     for (const Row& r : {Row{"out of range", -5, false}, Row{"a broken scene", 1, true}}) {
         SCOPED_TRACE(r.name);
         client->Game->SetLevel(r.stored);
@@ -196,7 +199,7 @@ TEST_F(GamePassDialogTest, AtMostOneFollowUpBoardAfterTheClose) {
     const Row rows[] = {{false, 20, 2, nullptr},     {false, 21, 0, "double 21"},
                         {false, 21, 3, "double 21"}, {true, 0, 3, "new park"},
                         {true, 22, 3, "double 22"},  {false, 0, 3, "chest"}};
-    StartOn(1);
+    ASSERT_NE(StartOn(1), nullptr);
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.completes) + " " + std::to_string(r.coins) + " " +
                      std::to_string(r.bankedKeys));
@@ -209,12 +212,14 @@ TEST_F(GamePassDialogTest, AtMostOneFollowUpBoardAfterTheClose) {
         std::vector<std::string> want;
         if (r.board) want.emplace_back(r.board);
         EXPECT_EQ(seen, want);
-        if (r.completes) EXPECT_FLOAT_EQ(RewardsModule::rewardGetNum(), 0.0f);
+        if (r.completes) {
+            EXPECT_FLOAT_EQ(RewardsModule::rewardGetNum(), 0.0f);
+        }
     }
 }
 
 TEST_F(GamePassDialogTest, SixPassesShowTheInterstitialAfterTheThirdAndTheGiftAfterTheSixth) {
-    StartOn(1);
+    ASSERT_NE(StartOn(1), nullptr);
     std::vector<std::vector<std::string>> perPass;
     for (int pass = 1; pass <= 6; ++pass) {
         seen.clear();
@@ -229,6 +234,7 @@ TEST_F(GamePassDialogTest, SixPassesShowTheInterstitialAfterTheThirdAndTheGiftAf
 
 TEST_F(GamePassDialogTest, TheBackdropTakesEveryPressWhileTheDialogShows) {
     GameBoard* hud = StartOn(1);
+    ASSERT_NE(hud, nullptr);
     Click(*hud->btnPersonality);
     EXPECT_EQ(seen, std::vector<std::string>{"shop"});
     seen.clear();

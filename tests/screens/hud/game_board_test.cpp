@@ -19,11 +19,8 @@ using Engine::UI::Image;
 
 class GameBoardTest : public LevelScreens {
 protected:
-    /// The client, level 1 and the HUD over it.
-    GameBoard* StartHud(const std::string& config = "{}") {
-        Start(config);
-        return ShowHud();
-    }
+    /// The game booted, the HUD over level 1.
+    GameBoard* StartHud(const std::string& config = "{}") { return Start(config); }
     static int KeysShown(const GameBoard& hud) {
         int n = 0;
         for (const Image* key : {hud.imgKey1.Get(), hud.imgKey2.Get(), hud.imgKey3.Get()})
@@ -38,7 +35,9 @@ protected:
 };
 
 TEST_F(GameBoardTest, BindsEveryWidgetOfTheShippedTemplate) {
-    Start();
+    ASSERT_NE(Start(), nullptr);
+    menu->Back(true);
+    Step();
     Engine::Log::Capture log;
     GameBoard* hud = ShowHud();
     ASSERT_NE(hud, nullptr);
@@ -141,7 +140,9 @@ TEST_F(GameBoardTest, TheHintPlaysAVideoOnlyWhileTheHintsAreHidden) {
 }
 
 TEST_F(GameBoardTest, SocialConnectGreysTheButtonForGoodOnlyOnSuccess) {
-    Start(R"({"SupportSNS":true})");
+    ASSERT_NE(Start(R"({"SupportSNS":true})"), nullptr);
+    menu->Back(true);
+    Step();
     struct Row {
         const char* answer;
         bool connected;

@@ -1,8 +1,7 @@
-// The screens around a level, headless at 1/60 s: the shipped resources, levels and text tables
-// (English), a UI root that survives level loads with the boot stack, the tip layer, the event
-// system, the effect and audio managers, the client started over the recording Java side, and the
-// seams joined as the game joins them. Helpers click a widget where it is on the screen, through
-// the scripted pointer and the real event system.
+// The screens around a level, headless at 1/60 s: the shipped start scene "Menu" booted over the
+// shipped resources, levels and tables (English), a fake wall clock, and the client started over
+// the recording Java side, whose answers the tests script. Helpers click a widget at its place on
+// the screen, through the scripted pointer and the real event system.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,34 +12,26 @@
 #include "client/client.h"
 #include "client/client_seams.h"
 #include "client/game_module.h"
+#include "engine/core/clock/wall_clock.h"
 #include "engine/core/log.h"
-#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/asset_store.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/rect_layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_module.h"
-#include "framework/localization/localization.h"
-#include "framework/localization/localized_dict.h"
+#include "framework/prefs/user_prefs_aes.h"
 #include "framework/resources/res_manager.h"
-#include "game/client_link.h"
-#include "game/fx/effect_manager.h"
 #include "game/game_manager.h"
 #include "game/game_seams.h"
-#include "screens/audio/audio_link.h"
 #include "screens/boot/mod_menu.h"
-#include "screens/boot/mod_tip.h"
 #include "screens/common/common_tip.h"
 #include "screens/dialogs/game_pass_dialog.h"
 #include "screens/hud/game_board.h"
 #include "screens/screen_seams.h"
-#include "screens/screens_link.h"
+#include "services/analytics/orbit_center.h"
+#include "tests/screens/play_fixture.h"
 #include "tests/services/support/native_fixture.h"
 #include "tools/level/level_play.h"
 
@@ -52,35 +43,16 @@ protected:
         Engine::UI::UISystem::ResetState();
         Engine::Input::Reset();
         fake->Return("jisVideoAdsReady", false);
+        ZPlugin::OrbitCenter::OrbitCenter::ResetForTests();
         ZPlugin::Update::ResManager::UseBuiltInStore(&shipped_);
         Engine::SceneManager::Get().SetSceneFolder("assets/Scenes");
         input = LevelTool::InstallHeadless(*runner_, 1080, 1920);
         Engine::UI::Install(runner_->app());
         Engine::UI::InstallDefaultFonts();
-        ZPlugin::Localization::Localization::Init(ZPlugin::Localization::LanguageEnum::en);
-        for (const char* table : {"QuillText", "ScriptText", "UIPrefabText"})
-            ZPlugin::Localization::LocalizedDict::Load(table);
-
-        root = Engine::SceneObject::Create("UIRoot");
-        Engine::DontDestroyOnLoad(*root);
-        Engine::SceneObject::Create("EventSystem", root->transform())
-            ->AddComponent<Engine::UI::EventSystem>();
-        Engine::SceneObject::Create("EffectManager", root->transform())
-            ->AddComponent<FX::EffectManager>();
-        Screens::CreateAudioManager(&root->transform());
-        Engine::SceneObject* canvas =
-            Engine::SceneObject::Create("Canvas", root->transform(), true);
-        canvas->AddComponent<Engine::UI::Canvas>();
-        canvas->AddComponent<Engine::UI::CanvasScaler>();
-        canvas->AddComponent<Engine::UI::GraphicRaycaster>();
-        menu = Layer(*canvas, "ModMenu", 0)->AddComponent<ModMenu>();
-        // The stack without its boot: this fixture starts the client itself.
-        menu->SetEnabled(false);
-        tips = Layer(*canvas, "ModTip", 1000)->AddComponent<ModTip>();
-
-        Game::LinkClient();
-        Screens::LinkAudio();
-        Screens::LinkScreens();
+        Engine::WallClock::SetCurrent(&clock_);
+        ZPlugin::Security::UserPrefsAES::SetString("lang", "en");
+        ModMenu::passUpdateTime = 0;
+        ModMenu::developerLevel = 0;
         Screens::ScreenSeams::Reset();
         GameBoard::isOthersOpen = false;
         GamePassDialog::tempCoin = 0;
@@ -89,17 +61,28 @@ protected:
         runner_.reset();
         Screens::ScreenSeams::Reset();
         Game::GameSeams::Reset();
-        ZPlugin::Localization::LocalizedDict::UnLoad();
+        ZPlugin::OrbitCenter::OrbitCenter::ResetForTests();
+        Engine::WallClock::SetCurrent(nullptr);
         ZPlugin::Update::ResManager::UseBuiltInStore(nullptr);
         Engine::Input::Reset();
+        ModMenu::passUpdateTime = 0;
     }
 
-    /// The client started with `config` as the app side's configuration layer, and level 1
-    /// loaded under the screens.
-    GameClient::Client* Start(const std::string& config = "{}") {
-        client = Boot(R"({"Config":)" + config + "}");
-        Load(1);
-        return client;
+    /// Boots "Menu" as the app does, the app side's "init" answering `config` as its
+    /// configuration layer, and waits for the HUD over level 1 (and its fade-in).
+    GameBoard* Start(const std::string& config = "{}") {
+        Engine::SceneManager::Get().LoadScene("Menu");
+        Step(2);
+        if (!runner_->StepUntil([this] { return !fake->CallsOf("jinit").empty(); }, 10))
+            return nullptr;
+        fake->Answer(InitId(), R"({"Config":)" + config + "}");
+        if (!runner_->StepUntil([] { return GameClient::Client::IsInited(); }, 30)) return nullptr;
+        client = GameClient::Client::Ins();
+        menu = ModMenu::Ins();
+        if (!runner_->StepUntil([this] { return Top<GameBoard>() != nullptr; }, 600))
+            return nullptr;
+        Seconds(0.6);
+        return Top<GameBoard>();
     }
     /// Loads a shipped level and lets it start.
     Game::GameManager* Load(int level) {
@@ -107,7 +90,7 @@ protected:
         Step(2);
         return Game::GameManager::Ins();
     }
-    /// The HUD opened as the boot opens it.
+    /// The HUD opened again, as the boot opens it.
     GameBoard* ShowHud() {
         GameBoard::Show();
         Step();
@@ -126,16 +109,10 @@ protected:
 
     /// A press and release at the middle of a widget on the screen, then `frames` frames.
     void Click(Engine::Component& widget, int frames = 2) {
-        input->PointerDown(ScreenPoint(widget));
+        input->PointerDown(PlayedGame::ScreenCentre(widget));
         input->NextFrame().PointerUp();
         input->NextFrame();
         Step(frames);
-    }
-    static Engine::Vector2 ScreenPoint(Engine::Component& widget) {
-        const auto corners =
-            Engine::UI::RectLayout::WorldCorners(*widget.sceneObject().rectTransform());
-        const Engine::Vector3 mid = (corners[0] + corners[2]) * 0.5f;
-        return Engine::UI::RectLayout::WorldToScreenPoint(nullptr, mid);
     }
     void Seconds(double s) { Step(static_cast<int>(s * 60 + 0.5)); }
 
@@ -147,27 +124,13 @@ protected:
     }
 
     Engine::ScriptedInput* input = nullptr;
-    Engine::SceneObject* root = nullptr;
     ModMenu* menu = nullptr;
-    ModTip* tips = nullptr;
     GameClient::Client* client = nullptr;
 
 private:
-    static Engine::SceneObject* Layer(Engine::SceneObject& canvas, const std::string& name,
-                                      int order) {
-        Engine::SceneObject* o = Engine::SceneObject::Create(name, canvas.transform(), true);
-        Engine::RectTransform& rt = *o->rectTransform();
-        rt.anchorMin = Engine::Vector2(0, 0);
-        rt.anchorMax = Engine::Vector2(1, 1);
-        rt.sizeDelta = Engine::Vector2(0, 0);
-        auto* c = o->AddComponent<Engine::UI::Canvas>();
-        c->overrideSorting = true;
-        c->sortingOrder = order;
-        o->AddComponent<Engine::UI::GraphicRaycaster>();
-        return o;
-    }
-
     Engine::AssetStore shipped_{"assets/Resources"};
+    /// 2027-01-01 00:00:00 UTC.
+    Engine::ManualWallClock clock_{1798761600000};
 };
 
 }  // namespace ScreensTest
