@@ -21,6 +21,7 @@
 #include "screens/common/common_tip.h"
 #include "screens/common/wait_tip.h"
 #include "screens/dialogs/game_pass_dialog.h"
+#include "tests/screens/gl/game_window.h"
 #include "tests/screens/play_fixture.h"
 #include "tests/ui/demo_gl_window.h"
 
@@ -33,36 +34,10 @@ bool RanUnderXvfb() {
     return UiDemoGl::RanUnderXvfb(kChild);
 }
 
-/// The game in a window of the desktop's size.
-struct WindowedGame : PlayedGame {
-    std::unique_ptr<Engine::SdlWindow> window;
+/// The game in its window, able to win level 1.
+struct WindowedGame : GameWindow {
+    using GameWindow::GameWindow;
 
-    explicit WindowedGame(const char* lang) : PlayedGame(540, 960) {
-        Engine::SdlWindow::Options options;
-        options.width = 540;
-        options.height = 960;
-        options.vsync = false;
-        window = std::make_unique<Engine::SdlWindow>(options);
-        window->RefreshSize();
-        Engine::Graphics::SetBackend(std::make_unique<Engine::GlRenderBackend>());
-        Engine::UI::InstallDefaultFonts();
-        NoVideoReady();
-        ZPlugin::Security::UserPrefsAES::SetString("lang", lang);
-    }
-    ~WindowedGame() {
-        Engine::Graphics::SetBackend(nullptr);
-        window.reset();
-    }
-    /// Draws the frame; writes it as <name>.png into the screenshot folder when one is set.
-    std::shared_ptr<Engine::Texture2D> Picture(const std::string& name) {
-        Engine::Graphics::RenderFrame();
-        auto shot = Engine::Graphics::CaptureScreen();
-        const char* dir = std::getenv("PARKING_SCREENSHOT_DIR");
-        if (shot && dir && *dir)
-            std::ofstream(std::string(dir) + "/" + name + ".png", std::ios::binary)
-                << shot->EncodeToPNG();
-        return shot;
-    }
     /// Solves level 1 and waits for the dialog's banner and fireworks.
     void WinLevelOne() {
         ASSERT_TRUE(Solve(1));

@@ -7,6 +7,7 @@
 
 #include "engine/core/application.h"
 #include "engine/input/key_code.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/input_field.h"
 #include "framework/localization/localized_util.h"
 #include "tests/screens/hud/level_screens_fixture.h"
@@ -19,10 +20,13 @@ namespace {
 
 using Json = ZPlugin::Data::Json::JObjectPtr;
 
+// The app side's configuration layer of the account edition.
+constexpr const char* kAccountEdition = R"({"UseQuill":true,"QuillAppID":"app-7"})";
+
 class WicketUITest : public AccountWorld<ScreensTest::LevelScreens> {
 protected:
     WicketUITest() {
-        BootAccount(true);
+        Start(kAccountEdition);
         // Recorded on their way to the real tip layer.
         auto shown = GameClient::Seams::ShowTip;
         GameClient::Seams::ShowTip = [this, shown](const std::string& text) {
@@ -280,6 +284,71 @@ TEST_F(WicketUITest, RegisterByClicksAndTyping) {
     EXPECT_NE(results[0], nullptr);
 }
 
+// With the remote alone (focus navigation on, as on a television): OK on a field starts typing,
+// an arrow leaves it with the text kept, OK on a button presses it.
+TEST_F(WicketUITest, LogInRegisterBindAndCloseByTheRemote) {
+    peer.AddUser("driver01", "secret1", false);
+    Config().TVMode = true;
+    WicketLogin::SetUserAgree(true);
+    ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
+    WicketUI* form = Open();
+    auto type = [&](const std::string& text) {
+        Settle();
+        Press(Engine::KeyCode::Return);
+        input->Text(text);
+        input->NextFrame();
+        Step();
+        Press(Engine::KeyCode::DownArrow);
+    };
+    auto ok = [&] {
+        Settle();
+        Press(Engine::KeyCode::Return);
+    };
+    Settle();
+    ASSERT_EQ(Focused(), "inpLoginUserName");
+    type("driver01");
+    EXPECT_EQ(form->inpLoginUserName->text(), "driver01");
+    type("secret1");
+    ASSERT_EQ(Focused(), "btnLogin");
+    ok();
+    ASSERT_TRUE(Until([&] { return Page(*form) == "card"; }));
+    Settle();
+    ASSERT_EQ(Focused(), "inpCardName");
+    type("张三丰");
+    type("11010519491231002X");
+    ASSERT_EQ(Focused(), "btnBind");
+    ok();
+    ASSERT_TRUE(Until([&] { return !results.empty(); }));
+    ASSERT_NE(results[0], nullptr);
+    EXPECT_EQ(Top<WicketUI>(), nullptr);
+
+    // A second opening: to the registration page and its account, then closed with Back.
+    form = Open();
+    Settle();
+    for (const char* next : {"inpLoginPassword", "btnLogin", "btnQuickLogin"}) {
+        Press(Engine::KeyCode::DownArrow);
+        ASSERT_EQ(Focused(), next);
+    }
+    Press(Engine::KeyCode::DownArrow);
+    ASSERT_EQ(Focused(), "btnRegister");
+    ok();
+    ASSERT_EQ(Page(*form), "register");
+    Settle();
+    ASSERT_EQ(Focused(), "inpRegisterUserName");
+    type("remote_driver");
+    type("pa55word");
+    type("pa55word");
+    ASSERT_EQ(Focused(), "btnRegister");
+    ok();
+    ASSERT_TRUE(Until([&] { return Page(*form) == "card"; }));
+    EXPECT_EQ(WicketLogin::Username(), "remote_driver");
+    Settle();
+    Press(Engine::KeyCode::Escape);
+    Step();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_NE(results[1], nullptr) << "closing the card page hands the login made in the form";
+}
+
 TEST_F(WicketUITest, BackOnTheRegistrationPageReturnsToLoginThenClosesTheForm) {
     Config().TVMode = true;
     WicketLogin::SetUserAgree(true);
@@ -299,19 +368,22 @@ TEST_F(WicketUITest, BackOnTheRegistrationPageReturnsToLoginThenClosesTheForm) {
 
 class CardPageAtStartTest : public AccountWorld<ScreensTest::LevelScreens> {};
 
-// A stored account without a bound card: the start-up goes on at once, and the card page opens
-// over the HUD once the boot has covered the stack with it (before, it would be covered for good).
+// A stored account without a bound card: the start-up goes on after its login, and the card page
+// opens over the HUD once the boot has covered the stack with it (before, it would be covered for
+// good).
 TEST_F(CardPageAtStartTest, OpensOverTheHudAfterTheCover) {
     peer.AddUser("driver01", "secret1", false);
     WicketLogin::SetUsername("driver01");
     WicketLogin::SetPassword("secret1");
-    BootAccount(false);
+    // The boot as Start() does it, waiting on the service's answer between frames.
+    Engine::SceneManager::Get().LoadScene("Menu");
+    ASSERT_TRUE(Until([&] { return !fake->CallsOf("jinit").empty(); }, 10));
+    fake->Answer(InitId(), "{}");
+    ASSERT_TRUE(Until([] { return GameClient::Client::IsInited(); }));
     ASSERT_NE(Login().LoginData, nullptr);
-    Step(5);
-    EXPECT_TRUE(menu->Pages.empty());
-    Load(1);
-    ASSERT_NE(ShowHud(), nullptr);
-    Step(2);
+    menu = ModMenu::Ins();
+    ASSERT_TRUE(Until([&] { return Top<GameBoard>() != nullptr; }, 600));
+    ASSERT_TRUE(Until([&] { return Top<WicketUI>() != nullptr; }, 10));
     WicketUI* form = Top<WicketUI>();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->goBindCard->activeInHierarchy());
