@@ -1,5 +1,7 @@
 #include "screens/boards/boards_link.h"
 
+#include <utility>
+
 #include "client/client_seams.h"
 #include "screens/boards/big_reward_board.h"
 #include "screens/boards/double_coin_board.h"
@@ -10,16 +12,27 @@
 
 namespace Boards {
 
+namespace {
+
+// A seam already filled (by a test's recorder) is left as it is.
+template <class Fn, class Op>
+void Fill(Fn& seam, Op op) {
+    if (!seam) seam = std::move(op);
+}
+
+}  // namespace
+
 void LinkBoards() {
     using GameClient::Seams;
-    Seams::ShowRewardBoard = [] { RewardBoard::Show(); };
-    Seams::ShowBigRewardBoard = [] { BigRewardBoard::Show(); };
-    Seams::RefreshShopImages = [] {
+    using Screens::ScreenSeams;
+    Fill(Seams::ShowRewardBoard, [] { RewardBoard::Show(); });
+    Fill(Seams::ShowBigRewardBoard, [] { BigRewardBoard::Show(); });
+    Fill(Seams::RefreshShopImages, [] {
         if (PersonalBoard* shop = PersonalBoard::Ins()) shop->RefreshImg();
-    };
-    Screens::ScreenSeams::ShowPersonalBoard = [] { PersonalBoard::Show(); };
-    Screens::ScreenSeams::ShowDoubleCoinBoard = [](int coins) { DoubleCoinBoard::Show(coins); };
-    Screens::ScreenSeams::ShowNewParkBoard = [] { NewParkBoard::Show(); };
+    });
+    Fill(ScreenSeams::ShowPersonalBoard, [] { PersonalBoard::Show(); });
+    Fill(ScreenSeams::ShowDoubleCoinBoard, [](int coins) { DoubleCoinBoard::Show(coins); });
+    Fill(ScreenSeams::ShowNewParkBoard, [] { NewParkBoard::Show(); });
 }
 
 }  // namespace Boards

@@ -5,7 +5,7 @@
 
 namespace Boards {
 
-/// Fills the seams with the boards' own operations.
+/// Fills the seams with the boards' own operations; a seam that is filled already is kept.
 void LinkBoards();
 
 }  // namespace Boards

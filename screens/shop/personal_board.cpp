@@ -74,6 +74,7 @@ void PersonalBoard::Awake() {
     SingleUiBehaviour::Awake();
     Widgets().Bind(*this);
     if (RewardsModule* rewards = Boards::Rewards()) list = rewards->RewardList;
+    atlas_ = ZPlugin::Update::UResources::Load<ZPlugin::Update::Atlas>("UI");
     auto cell = ZPlugin::Update::UResources::Load<Engine::SceneTemplate>("UI/Item/PersonalItem");
 
     RefreshCoin();

@@ -16,6 +16,7 @@
 #include "ui/stack/ui_behaviour.h"
 
 namespace Engine {
+class Asset;
 class RectTransform;
 class Transform;
 namespace UI {
@@ -83,6 +84,8 @@ protected:
 
 private:
     void OnRefreshEvent(const GameClient::ClientEvent&, const GameClient::EventArgs&);
+    // Held while the shop is open, so the cells and the preview share one loaded atlas.
+    std::shared_ptr<const Engine::Asset> atlas_;
     void SelectTab(GameClient::RewardType type, int tab);
     Engine::Routine ShowBannerLater();
 };

@@ -7,10 +7,43 @@
 
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"
+#include "screens/boards/big_reward_board.h"
+#include "screens/boards/double_coin_board.h"
+#include "screens/boards/new_park_board.h"
+#include "screens/boards/reward_board.h"
 #include "tests/screens/play_fixture.h"
 
 namespace ScreensTest {
 namespace {
+
+// The not-now button of the board on top of the boot stack, or null when no board is there.
+Engine::UI::Button* BoardNotNow() {
+    ModMenu* menu = ModMenu::Ins();
+    if (menu == nullptr || menu->Pages.empty() || menu->Pages.back()->Groups.empty())
+        return nullptr;
+    for (const ZUI::UIItem& item : menu->Pages.back()->Groups.back()->Items) {
+        Engine::SceneObject* o = item.Instance.Get();
+        if (o == nullptr) continue;
+        if (auto* b = o->GetComponent<RewardBoard>()) return b->btnNotNow.Get();
+        if (auto* b = o->GetComponent<BigRewardBoard>()) return b->btnNotNow.Get();
+        if (auto* b = o->GetComponent<DoubleCoinBoard>()) return b->btnNotNow.Get();
+        if (auto* b = o->GetComponent<NewParkBoard>()) return b->btnNotNow.Get();
+    }
+    return nullptr;
+}
+
+// Waits for `scene` under the HUD, closing each board that opens after the pass by its not-now
+// once it has grown in.
+GameBoard* UntilHudThroughBoards(PlayedGame& g, const std::string& scene) {
+    if (!g.UntilLevel(scene, 1200)) return nullptr;
+    g.Seconds(2);
+    for (Engine::UI::Button* notNow = BoardNotNow(); notNow != nullptr; notNow = BoardNotNow()) {
+        g.Seconds(7);
+        g.Click(*notNow);
+        g.Seconds(0.5);
+    }
+    return g.UntilHud(scene);
+}
 
 TEST(WholeRun, EveryShippedLevelInOrderThroughTheScreens) {
     int shipped = 0;
@@ -29,7 +62,7 @@ TEST(WholeRun, EveryShippedLevelInOrderThroughTheScreens) {
         ASSERT_EQ(game->Level(), level);
         ASSERT_TRUE(g.Solve(level));
         const bool last = level == shipped;
-        hud = g.UntilHud(last ? "Level_1" : "Level_" + std::to_string(level + 1));
+        hud = UntilHudThroughBoards(g, last ? "Level_1" : "Level_" + std::to_string(level + 1));
         ASSERT_NE(hud, nullptr);
     }
     if (shipped == GameClient::GameModule::LEVEL_MAX) {

@@ -22,16 +22,16 @@
 #include "engine/render/graphics.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_manager.h"
-#include "framework/localization/localization.h"
-#include "framework/localization/localized_dict.h"
 #include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_layout.h"
+#include "framework/localization/localization.h"
+#include "framework/localization/localized_dict.h"
 #include "screens/boards/big_reward_board.h"
-#include "screens/hud/game_board.h"
 #include "screens/boards/double_coin_board.h"
 #include "screens/boards/new_park_board.h"
 #include "screens/boards/reward_board.h"
+#include "screens/hud/game_board.h"
 #include "screens/shop/personal_board.h"
 #include "tests/engine/ui/gl/xvfb_child.h"
 #include "tests/screens/boards/board_fixture.h"
@@ -199,7 +199,8 @@ protected:
             LocalizedDict::Load(table);
     }
     void CloseAll() {
-        while (Groups() > 0) menu->Back(true);
+        while (Groups() > 0)
+            menu->Back(true);
         Step(2);
     }
     template <class T>
@@ -237,7 +238,7 @@ protected:
         Seconds(1);
         Shot("doublecoin");
         Tap(Top<DoubleCoinBoard>()->btnGetReward.Get());
-        Step(VideoFrames() + 12);
+        Step(VideoFrames() + 44);
         Shot("doublecoin-flying");
         CloseAll();
     }
@@ -300,6 +301,10 @@ TEST_F(BoardShots, TheBoardsLiveStatesInZhAndEn) {
         for (const auto& e : rewards().RewardList)
             GameClient::RewardsModule::SetOwned(e.name, e.index == 1);
         rewards().RefreshList();
+        GameClient::RewardsModule::SetBuyCarNum(0);
+        GameClient::RewardsModule::SetBuyParkNum(0);
+        GameClient::RewardsModule::SetBuySkinNum(0);
+        GameClient::RewardsModule::SetNowCarIndex(1);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -490,6 +492,27 @@ TEST_F(Races, AGroupAboveABoardClosesWithItAndTheScreenBelowStays) {
         menu->Back(true);
         Step(1);
     }
+}
+
+TEST_F(Races, AMissingTemplateOpensNothingAndSpendsNothingAndABadArgumentOffersZero) {
+    const std::filesystem::path none = dir_ / "no-resources";
+    std::filesystem::create_directories(none);
+    Engine::AssetStore empty{none};
+    ZPlugin::Update::ResManager::UseBuiltInStore(&empty);
+    for (const Row& row : Boards()) {
+        SCOPED_TRACE(row.name);
+        Open(row);
+        EXPECT_EQ(Groups(), 0);
+        EXPECT_EQ(Earned(), "100/0/" + std::to_string(rewards().nowRewardsList.size()));
+    }
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "找不到界面模板: UI/DoubleCoinBoard"));
+    ZPlugin::Update::ResManager::UseBuiltInStore(&shipped);
+
+    menu->Cover({"UI/DoubleCoinBoard"}, false, {std::any(std::string("25"))});
+    Step(1);
+    ASSERT_NE(Top<DoubleCoinBoard>(), nullptr);
+    EXPECT_EQ(Top<DoubleCoinBoard>()->coinNum, 0);
+    EXPECT_EQ(Top<DoubleCoinBoard>()->txtCoinIconText->text(), "+0");
 }
 
 // --- banner strip -------------------------------------------------------------------------
