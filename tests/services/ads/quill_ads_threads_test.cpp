@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client/client_config.h"
 #include "engine/core/log.h"
 #include "engine/input/key_code.h"
 #include "engine/platform/data_paths.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/selectable.h"
 #include "framework/prefs/user_prefs_aes.h"
 #include "framework/resources/url_file_cache.h"
+#include "screens/common/wait_tip.h"
 #include "screens/dialogs/qr_code_dialog.h"
 #include "screens/dialogs/quill_ad_dialog.h"
 #include "screens/screens_link.h"
@@ -194,11 +196,22 @@ protected:
         Services::ServiceSettings::SetEnvironment("PARKING_ACCOUNT_BASE_URL", quill.Base());
         ZPlugin::Security::UserPrefsAES::SetString("UDID", kUdid);
     }
-    ~QuillAdsTest() override { quill.Release(); }
+    ~QuillAdsTest() override {
+        quill.Release();
+        GameClient::ClientConfig::developerTVMode = false;
+    }
 
-    /// The client in TV mode (or not), its first house-ad fetch answered.
+    /// The game booted in TV mode (or not), as `parking --tv` starts it, its first house-ad
+    /// fetch answered.
     void Boot(bool tv = true) {
-        BootAccount(false, tv);
+        GameClient::ClientConfig::developerTVMode = tv;
+        ASSERT_NE(Start(R"({"QuillAppID":"app-7"})"), nullptr);
+        // Tips recorded on their way to the real tip layer.
+        auto shown = GameClient::Seams::ShowTip;
+        GameClient::Seams::ShowTip = [this, shown](const std::string& text) {
+            tips.push_back(text);
+            if (shown) shown(text);
+        };
         Until([&] { return !tv || quill.Requests().size() >= 1; });
         Until([&] { return web_->ActiveCount() == 0; });
     }
@@ -231,6 +244,13 @@ protected:
     static std::string Decoded(const Engine::Texture2D& code, const std::string& file) {
         Engine::FileSystem::WriteAllBytes(file, code.EncodeToPNG());
         return QRTest::Decode(file).value_or("<not decoded>");
+    }
+    /// Error lines but the analytics client's (the test build has no analytics address).
+    static std::size_t Errors(const Engine::Log::Capture& log) {
+        std::size_t n = 0;
+        for (const auto& e : log.Entries())
+            n += e.level == Engine::LogLevel::Error && !e.text.starts_with("[OrbitCenter]");
+        return n;
     }
     /// The groups open on the stack, over all pages.
     std::size_t OpenGroups() const {
@@ -298,7 +318,7 @@ TEST_F(QuillAdsTest, FetchesAndItsFailuresKeepThePreviousAd) {
             EXPECT_EQ(f.error, r.error);
         }
         EXPECT_FALSE(f.error.empty());
-        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1u) << log.Text();
+        EXPECT_EQ(Errors(log), 1u) << log.Text();
         EXPECT_EQ(Client().AdInfo, ad);
         quill.SetFault(Fault::None);
         quill.SetRecord(
@@ -349,7 +369,7 @@ TEST_F(QuillAdsTest, PicturesLoadOnceIntoTheirAdsFolderAndRefusalsStoreNothing) 
     }
     EXPECT_EQ(Loaded(quill.Pic("a.png"))->ADTexture->width(), 64);
     EXPECT_EQ(quill.Hits("a.png"), 1);  // the second ad 7 read its folder
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u) << log.Text();
+    EXPECT_EQ(Errors(log), 0u) << log.Text();
 
     const std::string closed = "https://127.0.0.1:1/pic/a.png";
     for (const std::string& img :
@@ -360,7 +380,7 @@ TEST_F(QuillAdsTest, PicturesLoadOnceIntoTheirAdsFolderAndRefusalsStoreNothing) 
         const auto info = Loaded(img, 8);
         EXPECT_EQ(info->ADTexture, nullptr);
         EXPECT_EQ(info->QRCodeTexture, nullptr);
-        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1u) << log.Text();
+        EXPECT_EQ(Errors(log), 1u) << log.Text();
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Download Texture Fail! Error:"));
         EXPECT_FALSE(std::filesystem::exists(
             ZPlugin::Update::UrlFileCache::CacheFile(info->CacheDir(), img)));
@@ -372,7 +392,7 @@ TEST_F(QuillAdsTest, PicturesLoadOnceIntoTheirAdsFolderAndRefusalsStoreNothing) 
     log.Clear();
     EXPECT_EQ(Loaded(img)->ADTexture, nullptr);
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1u);
+    EXPECT_EQ(Errors(log), 1u);
     EXPECT_NE(Loaded(img)->ADTexture, nullptr);
     EXPECT_EQ(quill.Hits("a.png"), 2);
 }
@@ -426,7 +446,7 @@ TEST_F(QuillAdsTest, QRCodeDialogOpensForTextsItCanShowOnly) {
     QRCodeDialog::Show(std::string(1025, 'q'));
     Step(2);
     EXPECT_EQ(OpenGroups(), before);
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1u);
+    EXPECT_EQ(Errors(log), 1u);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "1025 bytes"));
     EXPECT_FALSE(log.AnyContains("T0K3N"));
 }
@@ -571,8 +591,16 @@ TEST_F(QuillDialogTest, ShowFetchesWhenTheAdIsRewardedOrMissing) {
     ASSERT_NE(Client().AdInfo, nullptr);
     Client().AdInfo->IsRewarded = true;
     const int fetches = AdRequests();
+    ASSERT_NE(WaitTip::Ins(), nullptr);
+    quill.SetFault(QuillPeer::Fault::Hold);
     Ads().ShowQuillAd([this](bool r) { rewards.push_back(r); });
+    Step(2);
+    // The busy indicator stands while the fetch runs, and goes with its answer.
+    EXPECT_TRUE(WaitTip::Ins()->sceneObject().activeSelf());
+    quill.SetFault(QuillPeer::Fault::None);
+    quill.Release();
     Settle();
+    EXPECT_FALSE(WaitTip::Ins()->sceneObject().activeSelf());
     Step(2);
     EXPECT_EQ(AdRequests(), fetches + 1);
     ASSERT_NE(Top<QuillAdDialog>(), nullptr);
