@@ -14,18 +14,18 @@
 namespace {
 
 // A picture with detail everywhere (a gradient under noise), so the codecs do real work.
-std::vector<std::uint8_t> Pixels(int w, int h, int channels) {
+std::vector<std::uint8_t> Pixels(int w, int h, int channels, int noiseShift) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * channels);
     std::uint32_t seed = 12345;
     for (std::size_t i = 0; i < px.size(); ++i) {
         seed = seed * 1664525u + 1013904223u;
-        px[i] = static_cast<std::uint8_t>((i / channels % w) * 255 / w / 2 + (seed >> 25));
+        px[i] = static_cast<std::uint8_t>((i / channels % w) * 255 / w / 2 + (seed >> noiseShift));
     }
     return px;
 }
 
 std::string Jpeg(int w, int h) {
-    std::vector<std::uint8_t> px = Pixels(w, h, 3);
+    std::vector<std::uint8_t> px = Pixels(w, h, 3, 25);
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
     std::vector<char> buf(16 << 20);
@@ -38,7 +38,8 @@ std::string Jpeg(int w, int h) {
 }
 
 std::string Png(int w, int h) {
-    const std::vector<std::uint8_t> px = Pixels(w, h, 4);
+    // Lighter noise than the JPEG's: a flat picture, as house-ad PNGs tend to be.
+    const std::vector<std::uint8_t> px = Pixels(w, h, 4, 31);
     Engine::Texture2D t(w, h);
     std::vector<Engine::Color32> colors(static_cast<std::size_t>(w) * h);
     for (std::size_t i = 0; i < colors.size(); ++i)
