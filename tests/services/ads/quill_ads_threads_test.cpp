@@ -351,6 +351,26 @@ TEST_F(QuillAdsTest, AStalledPostTimesOutAfterTwentySecondsOfEngineTime) {
     quill.Release();
 }
 
+TEST_F(QuillAdsTest, AnswersAfterTheClientWentAwayDoNothing) {
+    Boot();
+    quill.SetFault(QuillPeer::Fault::Hold);
+    bool called = false;
+    Client().GetAd([&called](bool, std::shared_ptr<QuillAdInfo>, std::string) { called = true; });
+    bool pictured = false;
+    auto held = std::make_shared<QuillAdInfo>(JObject::Parse(
+        "{\"id\":7,\"type\":1,\"url\":\"u\",\"img\":\"" + quill.Pic("a.png") + "\"}"));
+    held->LoadADTextureAysnc([&pictured] { pictured = true; });
+    Step(2);
+    // What a restart does: the module lets its client go, and the ad with it.
+    Ads().Destroy();
+    held.reset();
+    quill.Release();
+    EXPECT_TRUE(Until([&] { return web_->ActiveCount() == 0; }));
+    Step(2);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(pictured);
+}
+
 TEST_F(QuillAdsTest, PicturesLoadOnceIntoTheirAdsFolderAndRefusalsStoreNothing) {
     Engine::Log::Capture log;
     Boot();
