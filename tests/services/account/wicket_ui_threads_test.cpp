@@ -269,6 +269,8 @@ TEST_F(WicketUITest, LogInThenBindACardByClicksAndTyping) {
     EXPECT_TRUE(results.empty());
     Type(*form->inpCardName, "张三丰");
     Type(*form->inpCardID, "11010519491231002X");
+    // A handle: the form may be gone once it closes.
+    const Engine::Ref<Engine::UI::InputField> cardID = form->inpCardID;
     Click(Button(*form, "Window/goBindCard/btnBind"));
     ASSERT_TRUE(Until([&] { return !results.empty(); }));
     ASSERT_NE(results[0], nullptr);
@@ -276,7 +278,7 @@ TEST_F(WicketUITest, LogInThenBindACardByClicksAndTyping) {
     EXPECT_EQ(tips, std::vector<std::string>{"实名注册成功"});
     EXPECT_EQ(Top<WicketUI>(), nullptr);
     // Nothing typed stays in the closed form.
-    EXPECT_EQ(form->inpCardID.Get() ? form->inpCardID->text() : "", "");
+    EXPECT_EQ(cardID.Get() ? cardID->text() : "", "");
 }
 
 TEST_F(WicketUITest, RegisterByClicksAndTyping) {
