@@ -2,12 +2,13 @@
 // core context, the mouse as the pointer, and the frame loop. It opens the start scene "Menu",
 // whose boot starts the client, loads the stored level and shows the HUD.
 //
-//   parking [--headless] [--level N | --scene NAME] [--frames N] [--screenshot FILE]
+//   parking [--headless] [--level N | --scene NAME] [--frames N] [--screenshot FILE] [--tv]
 //
 // --headless runs without a window (null renderer) for --frames frames (60 by default);
 // --level (for developers) stores level N as the current one before the boot loads it (coins and
 // keys stay); --scene opens any scene by name, without the game around it; --screenshot renders
 // --frames frames (1 by default) in the window and saves the last one as a PNG.
+// --tv (for developers) plays the TV edition: the build configuration's TVMode reads true.
 // --record-solution (for level authors) prints, on every win, the roads drawn as the "solution"
 // of the level's source file levels/<N>.json, N taken from the loaded scene's name. A second copy
 // of the game on the same data folder logs "another copy of the game is using <folder>": the window
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <thread>
 
+#include "client/client_config.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/application.h"
@@ -57,11 +59,12 @@ struct Options {
     std::string screenshot;
     std::optional<int> frames;
     bool recordSolution = false;
+    bool tv = false;
 };
 
 constexpr const char* kUsage =
     "usage: parking [--headless] [--level N | --scene NAME] [--frames N] [--screenshot FILE]\n"
-    "               [--record-solution]\n";
+    "               [--record-solution] [--tv]\n";
 
 bool PositiveNumber(const char* text, int& out) {
     auto [end, ec] = std::from_chars(text, text + std::strlen(text), out);
@@ -106,6 +109,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             o.frames = n;
         } else if (a == "--record-solution") {
             o.recordSolution = true;
+        } else if (a == "--tv") {
+            o.tv = true;
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -212,6 +217,7 @@ int Run(const Options& options) {
         }
         ModMenu::developerLevel = options.level;
     }
+    GameClient::ClientConfig::developerTVMode = options.tv;
     auto op = scenes.LoadScene(scene);
     if (!op->error().empty()) {
         std::fprintf(stderr, "parking: %s\n", op->error().c_str());

@@ -97,7 +97,7 @@ void ClientConfig::Set(JObjectPtr data) {
     if (!data) data = JObject::New();
     Version = data["Version"]->OptString("");
     VersionCode = data["VersionCode"]->OptInt(0);
-    TVMode = data["TVMode"]->OptBool(false);
+    TVMode = data["TVMode"]->OptBool(false) || developerTVMode;
     Log = data["Log"]->OptBool(false);
     ShowFPS = data["ShowFPS"]->OptBool(false);
     Detach();

@@ -63,6 +63,8 @@ public:
     std::string Version;
     std::int32_t VersionCode = 0;
     bool TVMode = false;
+    /// Developer start (`parking --tv`): TVMode reads true, as a TV build's configuration has it.
+    static inline bool developerTVMode = false;
     bool Log = false;
     bool ShowFPS = false;
 

@@ -12,12 +12,14 @@
 #include "screens/boards/boards_link.h"
 #include "screens/common/common_tip.h"
 #include "screens/dialogs/game_pass_dialog.h"
+#include "screens/dialogs/qr_code_dialog.h"
 
 namespace Screens {
 
 void LinkScreens() {
     using GameClient::Seams;
     Seams::ShowTip = [](const std::string& text) { CommonTip::Show(text); };
+    Seams::ShowQRCodeDialog = [](const std::string& url) { QRCodeDialog::Show(url); };
     Seams::LoadSprite = [](const std::string& atlasPath,
                            const std::string& spriteName) -> std::shared_ptr<const Engine::Asset> {
         auto atlas = ZPlugin::Update::UResources::Load<ZPlugin::Update::Atlas>(atlasPath);

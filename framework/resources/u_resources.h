@@ -37,9 +37,9 @@ struct UResources : TypedLoads<UResources> {
     static std::shared_ptr<CachedUrlRequest> LoadAsset(std::string_view dir, std::string_view url) {
         return UrlFileCache::LoadAsset(dir, url);
     }
-    static void LoadAssetAsync(std::string_view dir, std::string_view url,
-                               CachedUrlCallback onDone) {
-        UrlFileCache::LoadAssetAsync(dir, url, std::move(onDone));
+    static void LoadAssetAsync(std::string_view dir, std::string_view url, CachedUrlCallback onDone,
+                               double timeout = 0, std::uint64_t maxBytes = 0) {
+        UrlFileCache::LoadAssetAsync(dir, url, std::move(onDone), timeout, maxBytes);
     }
     static bool SaveAsset(std::string_view dir, std::string_view url, const CachedUrlRequest& www) {
         return UrlFileCache::SaveAsset(dir, url, www);

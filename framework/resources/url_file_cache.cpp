@@ -1,6 +1,9 @@
 #include "framework/resources/url_file_cache.h"
 
 #include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/net/web_request.h"
@@ -15,8 +18,29 @@ namespace {
 
 Engine::WebRequestManager* gWeb = nullptr;
 
+// The manager set for the cache, else the engine's installed one (the game's).
+Engine::WebRequestManager* Web() {
+    if (gWeb != nullptr) return gWeb;
+    try {
+        return &Engine::WebRequestManager::Current();
+    } catch (const std::logic_error&) {
+        return nullptr;
+    }
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+// Schemes are case-insensitive.
 bool IsRemote(std::string_view url) {
-    return url.starts_with("http://") || url.starts_with("https://");
+    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }
 
 std::string LocalUrl(const std::string& file) {
@@ -90,20 +114,33 @@ std::shared_ptr<CachedUrlRequest> UrlFileCache::LoadAsset(std::string_view dir,
     if (!IsRemote(url)) {
         return CachedUrlRequest::Failed(std::string(url), Engine::WebRequest::kSchemeError);
     }
-    if (gWeb == nullptr) return CachedUrlRequest::Failed(std::string(url), "no web requests");
-    auto web = gWeb->Get(std::string(url));
-    for (int i = 0; !web->IsDone() && i < kMaxBlockingWaits; ++i) {
-        gWeb->WaitForActivity(kWait);
-        gWeb->Poll();
+    Engine::WebRequestManager* web = Web();
+    if (web == nullptr) return CachedUrlRequest::Failed(std::string(url), "no web requests");
+    auto request = web->Get(std::string(url));
+    for (int i = 0; !request->IsDone() && i < kMaxBlockingWaits; ++i) {
+        web->WaitForActivity(kWait);
+        web->Poll();
     }
-    if (!web->IsDone()) web->Abort();
-    return CachedUrlRequest::FromWeb(std::move(web));
+    if (!request->IsDone()) request->Abort();
+    return CachedUrlRequest::FromWeb(std::move(request));
 }
 
 void UrlFileCache::LoadAssetAsync(std::string_view dir, std::string_view url,
-                                  CachedUrlCallback onDone) {
+                                  CachedUrlCallback onDone, double timeout,
+                                  std::uint64_t maxBytes) {
     const std::string file = CacheFile(dir, url);
-    if (Engine::FileSystem::IsFile(file)) {
+    std::error_code sizeError;
+    const bool cached = Engine::FileSystem::IsFile(file);
+    if (cached && maxBytes > 0 && std::filesystem::file_size(file, sizeError) > maxBytes &&
+        !sizeError) {
+        auto failed =
+            CachedUrlRequest::Failed(std::string(url), Engine::WebRequest::kTooLargeError);
+        Engine::LoadQueue::Main().Enqueue([failed, onDone = std::move(onDone)] {
+            if (onDone) onDone(failed);
+        });
+        return;
+    }
+    if (cached) {
         Engine::ReadFileUrlAsync(
             LocalUrl(file), [onDone = std::move(onDone)](std::shared_ptr<Engine::FileRequest> r) {
                 if (onDone) onDone(CachedUrlRequest::FromFile(std::move(r)));
@@ -111,9 +148,10 @@ void UrlFileCache::LoadAssetAsync(std::string_view dir, std::string_view url,
         return;
     }
     std::shared_ptr<CachedUrlRequest> failed;
+    Engine::WebRequestManager* manager = Web();
     if (!IsRemote(url)) {
         failed = CachedUrlRequest::Failed(std::string(url), Engine::WebRequest::kSchemeError);
-    } else if (gWeb == nullptr) {
+    } else if (manager == nullptr) {
         failed = CachedUrlRequest::Failed(std::string(url), "no web requests");
     }
     if (failed) {
@@ -123,7 +161,7 @@ void UrlFileCache::LoadAssetAsync(std::string_view dir, std::string_view url,
         });
         return;
     }
-    auto web = gWeb->Get(std::string(url));
+    auto web = manager->Get(std::string(url), timeout, {}, maxBytes);
     // The completion holds the request until it runs, then lets go of it, so
     // request and completion never keep each other alive.
     auto holder = std::make_shared<std::shared_ptr<Engine::WebRequest>>(web);

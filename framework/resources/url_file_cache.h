@@ -5,6 +5,7 @@
 // exists is whole. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,15 +52,17 @@ public:
     /// Blocking read: the cache file when it exists, else the URL (spinning on
     /// the web requests until done; meant for local files).
     static std::shared_ptr<CachedUrlRequest> LoadAsset(std::string_view dir, std::string_view url);
-    /// The same, finished on a later poll; `onDone` (if any) gets the request.
-    static void LoadAssetAsync(std::string_view dir, std::string_view url,
-                               CachedUrlCallback onDone);
+    /// The same, finished on a later poll; `onDone` (if any) gets the request. A download
+    /// stops after `timeout` seconds (0: none) or past `maxBytes` (0: no limit; "Response too
+    /// large"); a cache file over `maxBytes` fails the same way and is left for the caller.
+    static void LoadAssetAsync(std::string_view dir, std::string_view url, CachedUrlCallback onDone,
+                               double timeout = 0, std::uint64_t maxBytes = 0);
     /// Stores a finished request's bytes; true when the file exists afterwards.
     static bool SaveAsset(std::string_view dir, std::string_view url, const CachedUrlRequest& www);
     /// Deletes the URL's cache file; true when it is gone afterwards.
     static bool RemoveAsset(std::string_view dir, std::string_view url);
 
-    /// Where remote fetches go (the lead wires the engine's manager; tests a fake).
+    /// Where remote fetches go; none set: the engine's installed manager (tests set a fake).
     static void UseWebRequests(Engine::WebRequestManager* manager);
 };
 

@@ -3,11 +3,17 @@
 #include <array>
 
 #include "client/client.h"
+#include "client/client_config.h"
+#include "client/client_seams.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_layout.h"
+#include "screens/common/wait_tip.h"
+#include "screens/dialogs/quill_ad_dialog.h"
+#include "services/ads/quill_ad_info.h"
+#include "services/ads/quill_ads.h"
 #include "services/native/native_module.h"
 
 namespace GameClient {
@@ -15,6 +21,49 @@ namespace GameClient {
 void AdsModule::Init(Action cb) {
     cb();
     NativeModule::Current().InitAds();
+}
+
+void AdsModule::Ready() {
+    const Client* client = Client::Ins();
+    if (client == nullptr || !client->Config || !client->Config->TVMode) return;
+    QuillAds = std::make_shared<GameClient::QuillAds>();
+    QuillAds->Init();
+}
+
+void AdsModule::Destroy() {
+    videoShowing_ = false;
+    QuillAds.reset();
+}
+
+std::shared_ptr<QuillAdInfo> AdsModule::QuillAdInfo() const {
+    return QuillAds ? QuillAds->AdInfo : nullptr;
+}
+
+bool AdsModule::IsQuillAdReady() const {
+    return QuillAds && QuillAds->IsShow();
+}
+
+void AdsModule::ShowQuillAd(std::function<void(bool)> onReward) {
+    if (!QuillAds) return;
+    if (QuillAds->AdInfo && !QuillAds->AdInfo->IsRewarded) {
+        QuillAdDialog::Show(std::move(onReward));
+        return;
+    }
+    WaitTip::Show();
+    QuillAds->GetAd([onReward = std::move(onReward)](
+                        bool ok, std::shared_ptr<GameClient::QuillAdInfo>, std::string error) {
+        WaitTip::Hide();
+        if (ok) {
+            QuillAdDialog::Show(onReward);
+            return;
+        }
+        Seams::Call(Seams::ShowTip, error);
+        if (onReward) onReward(false);
+    });
+}
+
+void AdsModule::CloseQuillAd() {
+    if (QuillAds) QuillAds->GetAd(nullptr);
 }
 
 bool AdsModule::IsVideoReady(const std::string& placement) {

@@ -4,6 +4,8 @@
 // before the first answer cannot start two videos and pay twice for one watch.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "client/base_module.h"
@@ -16,6 +18,9 @@ class RectTransform;
 
 namespace GameClient {
 
+class QuillAds;
+class QuillAdInfo;
+
 class AdsModule : public BaseModule {
 public:
     /// Unscaled seconds after which a rewarded video without a finish answer no longer counts
@@ -24,9 +29,24 @@ public:
 
     /// Calls `cb` first, then asks the app side to initialise its ads.
     void Init(Action cb) override;
-    void Ready() override {}
-    /// Forgets an outstanding video (a restart).
-    void Destroy() override { videoShowing_ = false; }
+    /// In TV mode makes the house-ad client, which fetches the first house ad.
+    void Ready() override;
+    /// Forgets an outstanding video and the house-ad client (a restart).
+    void Destroy() override;
+
+    // --- house ads (TV edition; outside it there is no client and these do nothing) -----------
+    /// The house-ad client; null outside TV mode.
+    std::shared_ptr<GameClient::QuillAds> QuillAds;
+    /// The current house ad; null outside TV mode and until a fetch succeeded.
+    std::shared_ptr<GameClient::QuillAdInfo> QuillAdInfo() const;
+    /// False outside TV mode and inside the hide window.
+    bool IsQuillAdReady() const;
+    /// Opens the house-ad dialog, fetching an ad first (under the busy indicator) when there is
+    /// none or the current one was rewarded; a failed fetch shows its text as a tip and answers
+    /// `onReward(false)`.
+    void ShowQuillAd(std::function<void(bool)> onReward);
+    /// The house-ad dialog closed: fetches the next ad.
+    void CloseQuillAd();
 
     bool IsVideoReady(const std::string& placement = "");
     /// Sends nothing while another rewarded video is outstanding (one warning).

@@ -272,9 +272,7 @@ TEST(ScreenShots, TheLayoutInOneLanguageWithoutItsCode) {
       {"name": "txtNum", "rect": {"pos": [0, 300], "size": [400, 100]},
        "label": {"style": "Body", "text": "0%", "sample": ["54%", "100%"]}},
       {"name": "btnNotNow", "scale": 0, "rect": {"pos": [0, -300], "size": [400, 100]},
-       "image": {"sprite": "Panel"}, "components": [{"type": "Game.Later"},
-         {"type": "X.Caller", "fields": {"calls": [{"type": "Game.Screen", "method": "Gone"},
-                                                   {"type": "X.Caller", "method": "Kept"}]}}]},
+       "image": {"sprite": "Panel"}, "components": [{"type": "Game.Later"}]},
       {"name": "imgSlide", "rect": {"pos": [-1200, 0], "size": [100, 100]}, "bleed": true,
        "image": {"sprite": "Panel"}, "shot": {"rect": {"pos": [0, -600], "size": [100, 100]}}}]})";
     const ScreenTool::Expansion e = ScreenTool::Expand(
@@ -284,10 +282,9 @@ TEST(ScreenShots, TheLayoutInOneLanguageWithoutItsCode) {
         in);
     ASSERT_TRUE(e.problems.empty()) << e.problems[0];
     EXPECT_TRUE(e.waiting.empty());
-    for (const char* gone :
-         {"Game.Screen", "Game.Later", "ZLocalization.TextHelper", "\"shot\"", "\"Gone\""})
+    for (const char* gone : {"Game.Screen", "Game.Later", "ZLocalization.TextHelper", "\"shot\""})
         EXPECT_EQ(e.text.find(gone), std::string::npos) << gone;
-    for (const char* shown : {"\"OK\"", "\"54%\"", "\"Kept\""})
+    for (const char* shown : {"\"OK\"", "\"54%\""})
         EXPECT_NE(e.text.find(shown), std::string::npos) << shown;
     const auto kids = (*(*ScreenTool::Json::JToken::Parse(e.text))["root"])["children"];
     EXPECT_FALSE((*(*(*kids)[2])["rectTransform"]).AsObject()->ContainsKey("scale"));

@@ -342,7 +342,8 @@ TEST(DesktopNativeSide, SettingsFile) {
                                                kDesktopNativeSettingsFile);
     EXPECT_TRUE(shipped.videoAdsReady);
     EXPECT_FALSE(shipped.testMode);
-    EXPECT_EQ(shipped.config->Count(), 0);
+    // The house ads' app id has no value on the desktop (no service of its own).
+    EXPECT_EQ(shipped.config->ToString(), R"({"QuillAppID":""})");
     EXPECT_FALSE(shipped.loginData);
     EXPECT_EQ(shipped.videoAdsSeconds, 5);
     EXPECT_EQ(shipped.interAdsCloseSeconds, 3);

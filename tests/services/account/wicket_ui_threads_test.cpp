@@ -10,6 +10,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/input_field.h"
 #include "framework/localization/localized_util.h"
+#include "screens/dialogs/qr_code_dialog.h"
 #include "tests/screens/hud/level_screens_fixture.h"
 #include "tests/services/account/account_fixture.h"
 #include "ui/focus/focus_item.h"
@@ -32,6 +33,12 @@ protected:
         GameClient::Seams::ShowTip = [this, shown](const std::string& text) {
             tips.push_back(text);
             if (shown) shown(text);
+        };
+        // Addresses recorded on their way to the real QR dialog.
+        auto qr = GameClient::Seams::ShowQRCodeDialog;
+        GameClient::Seams::ShowQRCodeDialog = [this, qr](const std::string& url) {
+            qrCodes.push_back(url);
+            if (qr) qr(url);
         };
     }
 
@@ -210,6 +217,12 @@ TEST_F(WicketUITest, AgreementAcceptStoresAndDeclineQuits) {
     ASSERT_EQ(Page(*form), "agreement");
     form->DoUserAgreement();
     EXPECT_EQ(qrCodes, std::vector<std::string>{peer.Base() + "/ucenter/user/license.html"});
+    Step(2);
+    // The page shows as a QR code over the form; the stack's back closes it.
+    ASSERT_NE(Top<QRCodeDialog>(), nullptr);
+    menu->Back(true);
+    Step(2);
+    EXPECT_EQ(Top<QRCodeDialog>(), nullptr);
     form->DoAgreeUserAgreement();
     EXPECT_TRUE(WicketLogin::UserAgree());
     EXPECT_EQ(Page(*form), "login");
@@ -256,6 +269,8 @@ TEST_F(WicketUITest, LogInThenBindACardByClicksAndTyping) {
     EXPECT_TRUE(results.empty());
     Type(*form->inpCardName, "张三丰");
     Type(*form->inpCardID, "11010519491231002X");
+    // A handle: the form may be gone once it closes.
+    const Engine::Ref<Engine::UI::InputField> cardID = form->inpCardID;
     Click(Button(*form, "Window/goBindCard/btnBind"));
     ASSERT_TRUE(Until([&] { return !results.empty(); }));
     ASSERT_NE(results[0], nullptr);
@@ -263,7 +278,7 @@ TEST_F(WicketUITest, LogInThenBindACardByClicksAndTyping) {
     EXPECT_EQ(tips, std::vector<std::string>{"实名注册成功"});
     EXPECT_EQ(Top<WicketUI>(), nullptr);
     // Nothing typed stays in the closed form.
-    EXPECT_EQ(form->inpCardID.Get() ? form->inpCardID->text() : "", "");
+    EXPECT_EQ(cardID.Get() ? cardID->text() : "", "");
 }
 
 TEST_F(WicketUITest, RegisterByClicksAndTyping) {
