@@ -7,12 +7,16 @@
 
 #include "engine/core/application.h"
 #include "engine/input/key_code.h"
+#include "engine/platform/file_system.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "framework/localization/localized_util.h"
 #include "screens/dialogs/qr_code_dialog.h"
 #include "tests/screens/hud/level_screens_fixture.h"
 #include "tests/services/account/account_fixture.h"
+#include "tests/ui/qr/zbar_decode.h"
 #include "ui/focus/focus_item.h"
 #include "ui/focus/focus_manager.h"
 
@@ -218,8 +222,16 @@ TEST_F(WicketUITest, AgreementAcceptStoresAndDeclineQuits) {
     form->DoUserAgreement();
     EXPECT_EQ(qrCodes, std::vector<std::string>{peer.Base() + "/ucenter/user/license.html"});
     Step(2);
-    // The page shows as a QR code over the form; the stack's back closes it.
-    ASSERT_NE(Top<QRCodeDialog>(), nullptr);
+    // The page shows as a QR code over the form, which decodes to its address; the stack's back
+    // closes it.
+    QRCodeDialog* dialog = Top<QRCodeDialog>();
+    ASSERT_NE(dialog, nullptr);
+    auto code = std::dynamic_pointer_cast<const Engine::Texture2D>(dialog->imgQRCode->texture());
+    ASSERT_NE(code, nullptr);
+    const std::string file = (dir_ / "agreement-qr.png").string();
+    Engine::FileSystem::WriteAllBytes(file, code->EncodeToPNG());
+    EXPECT_EQ(QRTest::Decode(file).value_or("<not decoded>"),
+              peer.Base() + "/ucenter/user/license.html");
     menu->Back(true);
     Step(2);
     EXPECT_EQ(Top<QRCodeDialog>(), nullptr);
