@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/busiest_level.h"
+#include "bench/booted_game.h"
 #include "client/client.h"
 #include "client/game_module.h"
 #include "engine/core/application.h"
@@ -44,49 +44,11 @@ namespace BoardsBench {
 
 namespace fs = std::filesystem;
 
-/// The start scene booted headless over the shipped data until the HUD shows over level 1.
-struct Game {
-    Engine::AssetStore store{(LevelBench::Root() / "assets/Resources").string()};
-    Engine::HeadlessRunner runner{1.0 / 60.0};
-    std::shared_ptr<Engine::DesktopNativeSide> native = std::make_shared<Engine::DesktopNativeSide>(
-        std::string(Engine::DataPaths::kApplicationId), Engine::DesktopNativeSettings{});
-    bool booted = false;
-
-    Game() {
-        Engine::Random::SeedAll(5);
-        const fs::path data = fs::temp_directory_path() / "boards_bench";
-        fs::remove_all(data);
-        Engine::DataPaths::SetPersistentDataPath(data);
-        ZPlugin::Update::ResManager::UseBuiltInStore(&store);
-        Engine::Screen::SetSize(1080, 1920);
-        Engine::UI::UISystem::ResetState();
-        Engine::Physics::Install(runner.app());
-        Engine::Input::Install(runner.app());
-        Engine::Input::SetScripted();
-        Engine::UI::Install(runner.app());
-        Engine::UI::InstallDefaultFonts();
-        Engine::Graphics::Install(runner.app());
-        runner.app().AddToSlot(Engine::FrameSlot::Poll, "LoadQueue",
-                               [] { Engine::LoadQueue::Main().Poll(); });
-        GameClient::NativeModule::ResetForTests();
-        ZPlugin::OrbitCenter::OrbitCenter::ResetForTests();
-        Engine::NativeSide::Install(native);
-        runner.app().AddToSlot(Engine::FrameSlot::Poll, "NativeSide", [this] { native->Tick(); });
-        Engine::SceneManager::Get().SetSceneFolder(LevelBench::Root() / "assets/Scenes");
-        Engine::SceneManager::Get().LoadScene("Menu");
-        booted = runner.StepUntil(
-            [] { return !Engine::SceneObject::FindObjectsOfType<GameBoard>().empty(); }, 1200);
-        runner.StepFrames(60);
-    }
-    ~Game() {
-        if (GameClient::Client* client = GameClient::Client::Ins()) client->Destroy();
-        runner.StepFrames(1);
-        Engine::NativeSide::Install(nullptr);
-        GameClient::NativeModule::ResetForTests();
-        ZPlugin::OrbitCenter::OrbitCenter::ResetForTests();
-        Engine::SceneManager::Get().SetSceneFolder({});
-        ZPlugin::Update::ResManager::UseBuiltInStore(nullptr);
-        Engine::Input::Reset();
+/// The start scene booted headless over the shipped data until the HUD shows over level 1, and
+/// a second more for its fade-in.
+struct Game : Bench::BootedGame {
+    Game() : BootedGame(5, "boards_bench") {
+        if (Boot()) runner.StepFrames(60);
     }
 };
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/busiest_level.h"
+#include "bench/booted_game.h"
 #include "client/client.h"
 #include "engine/core/application.h"
 #include "engine/core/random/random_stream.h"
@@ -47,56 +47,16 @@ using Clock = std::chrono::steady_clock;
 /// resources and scenes, the desktop stand-in of the app side, physics, scripted input, UI
 /// events and rebuild, the draw list, the load queue and the preference save (timed apart),
 /// until the HUD shows over level 1.
-struct World {
-    Engine::AssetStore store{(LevelBench::Root() / "assets/Resources").string()};
-    Engine::HeadlessRunner runner{1.0 / 60.0};
-    Engine::ScriptedInput* input = nullptr;
-    std::shared_ptr<Engine::DesktopNativeSide> native = std::make_shared<Engine::DesktopNativeSide>(
-        std::string(Engine::DataPaths::kApplicationId), Engine::DesktopNativeSettings{});
+struct World : Bench::BootedGame {
     double saveSeconds = 0;
-    bool booted = false;
 
-    World() {
-        Engine::Random::SeedAll(11);
-        const fs::path data = fs::temp_directory_path() / "screens_bench";
-        fs::remove_all(data);
-        Engine::DataPaths::SetPersistentDataPath(data);
-        ZPlugin::Update::ResManager::UseBuiltInStore(&store);
-        Engine::Screen::SetSize(1080, 1920);
-        Engine::UI::UISystem::ResetState();
-        Engine::Physics::Install(runner.app());
-        Engine::Input::Install(runner.app());
-        Engine::UI::Install(runner.app());
-        Engine::UI::InstallDefaultFonts();
-        Engine::Graphics::Install(runner.app());
-        runner.app().AddToSlot(Engine::FrameSlot::Poll, "LoadQueue",
-                               [] { Engine::LoadQueue::Main().Poll(); });
-        GameClient::NativeModule::ResetForTests();
-        ZPlugin::OrbitCenter::OrbitCenter::ResetForTests();
-        Engine::NativeSide::Install(native);
-        runner.app().AddToSlot(Engine::FrameSlot::Poll, "NativeSide", [this] { native->Tick(); });
+    World() : BootedGame(11, "screens_bench") {
         runner.app().AddToSlot(Engine::FrameSlot::SavePrefs, "Preferences", [this] {
             const auto start = Clock::now();
             Engine::Platform::SaveIfDirty();
             saveSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         });
-        input = Engine::Input::SetScripted();
-        Game::GameSeams::Reset();
-        Engine::SceneManager::Get().SetSceneFolder(LevelBench::Root() / "assets/Scenes");
-        Engine::SceneManager::Get().LoadScene("Menu");
-        booted = runner.StepUntil(
-            [] { return !Engine::SceneObject::FindObjectsOfType<GameBoard>().empty(); }, 1200);
-    }
-    ~World() {
-        if (GameClient::Client* client = GameClient::Client::Ins()) client->Destroy();
-        runner.StepFrames(1);
-        Engine::NativeSide::Install(nullptr);
-        GameClient::NativeModule::ResetForTests();
-        ZPlugin::OrbitCenter::OrbitCenter::ResetForTests();
-        Engine::SceneManager::Get().SetSceneFolder({});
-        ZPlugin::Update::ResManager::UseBuiltInStore(nullptr);
-        Game::GameSeams::Reset();
-        Engine::Input::Reset();
+        Boot();
     }
 
     bool Load(const std::string& scene) {
