@@ -8,17 +8,22 @@
 
 namespace Engine::Guid {
 
-std::string NewGuid() {
-    std::uint8_t bytes[16];
+bool FillRandom(std::uint8_t* out, std::size_t size) {
     std::size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    while (got < size) {
+        const ssize_t n = ::getrandom(out + got, size - got, 0);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw std::runtime_error("no random source for a GUID");
+            return false;
         }
         got += static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+std::string NewGuid() {
+    std::uint8_t bytes[16];
+    if (!FillRandom(bytes, sizeof bytes)) throw std::runtime_error("no random source for a GUID");
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
     static constexpr char kHex[] = "0123456789abcdef";

@@ -2,16 +2,15 @@
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <sys/random.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/guid.h"
 #include "framework/crypto/aes_util.h"
 #include "framework/crypto/base64.h"
 
@@ -43,19 +42,6 @@ Bytes Tag(const std::string& key, const Bytes& ivAndCipher) {
     return Bytes(tag, tag + tagLength);
 }
 
-bool FillRandom(std::uint8_t* out, std::size_t size) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::getrandom(out + got, size - got, 0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::optional<std::string> ReadKey() {
     try {
         const std::vector<std::uint8_t> bytes =
@@ -70,7 +56,7 @@ std::optional<std::string> ReadKey() {
 std::optional<std::string> ReadOrMakeKey() {
     if (auto key = ReadKey()) return key;
     std::array<std::uint8_t, kKeyBytes> fresh{};
-    if (!FillRandom(fresh.data(), fresh.size())) {
+    if (!Engine::Guid::FillRandom(fresh.data(), fresh.size())) {
         Engine::Log::Error("The account key could not be made: no random source.");
         return std::nullopt;
     }
@@ -98,7 +84,7 @@ std::optional<std::string> DeviceSecret::Seal(std::string_view plain) {
     const std::optional<std::string> key = ReadOrMakeKey();
     if (!key) return std::nullopt;
     std::array<std::uint8_t, kIvBytes> iv{};
-    if (!FillRandom(iv.data(), iv.size())) return std::nullopt;
+    if (!Engine::Guid::FillRandom(iv.data(), iv.size())) return std::nullopt;
     const std::string ivText(iv.begin(), iv.end());
     try {
         const Bytes cipher = Base64::Decode(AESUtil::Encrypt(plain, *key, ivText));
