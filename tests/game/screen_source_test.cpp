@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "client/l_string.h"
 #include "engine/core/log.h"
+#include "engine/reflect/type_registry.h"
 #include "engine/ui/ui_module.h"
 #include "framework/localization/localized_dict.h"
 
@@ -145,6 +148,14 @@ TEST(ScreenChecks, EachProblemIsRefusedWithItsMessage) {
         {"two widgets on one node", "UI/X",
          kid + R"({"name": "T", "toggle": {}, "input": {"style": "Body"}}]})", "",
          "T: more than one of \"button\", \"toggle\", \"input\""},
+        {"focus item by hand on a button", "UI/X",
+         kid +
+             R"({"name": "B", "rect": {"size": [300, 140]}, "button": {"style": "Green"}, "components": [{"type": "ZPlugin.Focus.FocusItem"}]}]})",
+         "", "B: a button gets its focus item from its kind"},
+        {"button focus that is no focus item", "UI/X",
+         kid +
+             R"({"name": "B", "rect": {"size": [300, 140]}, "button": {"style": "Green", "focus": {"type": "ZPlugin.Focus.FocusRoot"}}}]})",
+         "", "B: the focus type \"ZPlugin.Focus.FocusRoot\" is no focus item"},
         // Three 400-pixel cells a row do not fit the 1080 canvas: the grid's third column
         // leaves the screen, which only shows once the cells are placed as the layout places them.
         {"grid cell outside the screen", "UI/X",
@@ -186,10 +197,11 @@ TEST(ScreenChecks, NotJsonUnregisteredTypesAndAGoodSource) {
         ScreenTool::Expand("templates/UI/X.json", Source("UI/X", root), in);
     ASSERT_TRUE(good.problems.empty()) << good.problems[0];
     EXPECT_EQ(good.output, "Resources/UI/X.json");
-    // The button presses its face, keyed labels carry their TextHelper, sliced sprites slice.
-    for (const char* part :
-         {"\"Engine.UI.Button\"", "\"AutoAudioBtn\"", "\"UIButtonScale\"", "\"Face\"",
-          "\"ZLocalization.TextHelper\"", "\"K_OK\"", "\"Sliced\"", "0.92"})
+    // The button presses its face and the remote reaches it, keyed labels carry their
+    // TextHelper, sliced sprites slice.
+    for (const char* part : {"\"Engine.UI.Button\"", "\"AutoAudioBtn\"", "\"UIButtonScale\"",
+                             "\"Face\"", "\"ZPlugin.Focus.FocusItem\"",
+                             "\"ZLocalization.TextHelper\"", "\"K_OK\"", "\"Sliced\"", "0.92"})
         EXPECT_NE(good.text.find(part), std::string::npos) << part;
     EXPECT_EQ(ScreenTool::Expand("templates/UI/X.json", Source("UI/X", root), in).text, good.text);
 }
@@ -258,6 +270,64 @@ TEST(ScreenChecks, TogglesInputsAndGrids) {
     ASSERT_FALSE(t.problems.empty());
     EXPECT_EQ(t.problems[0].rfind("templates/UI/X.json: inp/Text: the sample text", 0), 0u)
         << t.problems[0];
+}
+
+// Every button is reachable by the remote: one focus item each, a plain one or the variant its
+// source names with its fields; the shipped outputs hold no button without one or with two.
+TEST(ScreenChecks, EveryButtonCarriesOneFocusItem) {
+    const ScreenTool::Inputs in = FixtureInputs();
+    const std::string root = R"({"name": "R", "rect": {"anchor": "stretch"}, "children": [
+      {"name": "A", "rect": {"pos": [0, 300], "size": [400, 160]}, "button": {"style": "Green"}},
+      {"name": "B", "rect": {"size": [400, 160]}, "button": {"style": "Green",
+       "focus": {"type": "ZPlugin.Focus.FocusItemPress", "fields": {"perSec": 10}}},
+       "components": [{"type": "ZPlugin.Focus.FocusCancelItem"}]}]})";
+    const ScreenTool::Expansion e =
+        ScreenTool::Expand("templates/UI/X.json", Source("UI/X", root), in);
+    ASSERT_TRUE(e.problems.empty()) << e.problems[0];
+    const auto kids = (*(*ScreenTool::Json::JToken::Parse(e.text))["root"])["children"];
+    auto types = [](const ScreenTool::JTokenPtr& node) {
+        std::vector<std::string> out;
+        const auto cs = (*node)["components"];
+        for (int i = 0; i < cs->Count(); ++i)
+            out.push_back((*(*cs)[i])["type"]->AsString());
+        return out;
+    };
+    const std::vector<std::string> a = types((*kids)[0]), b = types((*kids)[1]);
+    EXPECT_EQ(std::count(a.begin(), a.end(), "ZPlugin.Focus.FocusItem"), 1);
+    EXPECT_EQ(std::count(b.begin(), b.end(), "ZPlugin.Focus.FocusItem"), 0);
+    EXPECT_EQ(std::count(b.begin(), b.end(), "ZPlugin.Focus.FocusItemPress"), 1);
+    EXPECT_EQ(std::count(b.begin(), b.end(), "ZPlugin.Focus.FocusCancelItem"), 1);
+    EXPECT_NE(e.text.find(R"("perSec": 10)"), std::string::npos);
+
+    const Engine::TypeRegistry& reg = Engine::TypeRegistry::Get();
+    const Engine::TypeInfo* focusItem = reg.Find("ZPlugin.Focus.FocusItem");
+    ASSERT_TRUE(focusItem);
+    std::function<void(const std::string&, const ScreenTool::JTokenPtr&)> walk =
+        [&](const std::string& file, const ScreenTool::JTokenPtr& node) {
+            if (!node || !node->IsObject()) return;
+            bool button = false;
+            int focus = 0;
+            if (const auto cs = (*node)["components"]; cs->IsArray())
+                for (int i = 0; i < cs->Count(); ++i) {
+                    const std::string t = (*(*cs)[i])["type"]->AsString();
+                    button = button || t == "Engine.UI.Button";
+                    const Engine::TypeInfo* ti = reg.Find(t);
+                    focus += ti && ti->IsA(*focusItem) ? 1 : 0;
+                }
+            if (button) {
+                EXPECT_EQ(focus, 1) << file << ": " << (*node)["name"]->OptString();
+            }
+            if (const auto ch = (*node)["children"]; ch->IsArray())
+                for (int i = 0; i < ch->Count(); ++i)
+                    walk(file, (*ch)[i]);
+            if (const auto r = (*node)["root"]; r->IsObject()) walk(file, r);
+            if (const auto objs = (*node)["objects"]; objs->IsArray())
+                for (int i = 0; i < objs->Count(); ++i)
+                    walk(file, (*objs)[i]);
+        };
+    for (const auto& [rel, bytes] : Shipped().files)
+        if (rel.size() > 5 && rel.substr(rel.size() - 5) == ".json")
+            walk(rel, ScreenTool::Json::JToken::Parse(bytes));
 }
 
 // A screenshot shows the layout as a player sees it once it has opened: the language's texts,

@@ -648,6 +648,11 @@ struct Reader {
                         Problem(where, "a component without \"type\"");
                         continue;
                     }
+                    if (Has(src, "button") && IsFocusItem(t)) {
+                        Problem(where, "a button gets its focus item from its kind: give \"" + t +
+                                           "\" as \"button\": {\"focus\": ...}");
+                        continue;
+                    }
                     NameType(t);
                     node.components->AsArray()->Add(c->Copy());
                 }
@@ -817,7 +822,7 @@ struct Reader {
     void Button(const JTokenPtr& b, Node& node, const std::string& where,
                 std::vector<JTokenPtr>& extraChildren) {
         if (!IsObj(b)) return Problem(where, "\"button\" must be an object");
-        Keys(b, where, "button", {"style", "icon", "iconSize", "label", "onClick"});
+        Keys(b, where, "button", {"style", "icon", "iconSize", "label", "onClick", "focus"});
         node.control = true;
         const std::string styleName = Has(b, "style") ? (*b)["style"]->OptString() : "";
         const JTokenPtr style = Style("buttons", styleName, where);
@@ -874,6 +879,38 @@ struct Reader {
         node.components->AsArray()->Add(Component("UIButtonScale", sf));
         for (const char* t : {"Engine.UI.Button", "AutoAudioBtn", "UIButtonScale"})
             NameType(t);
+        ButtonFocus(Has(b, "focus") ? (*b)["focus"] : JTokenPtr(), node, where);
+    }
+
+    /// Every button is reachable by the remote: its focus item, a plain `FocusItem` unless
+    /// `focus` names a variant (`{"type": ..., "fields": {...}}`, as a component in scene data).
+    void ButtonFocus(const JTokenPtr& focus, Node& node, const std::string& where) {
+        std::string type = kFocusItem;
+        JTokenPtr fields;
+        if (focus) {
+            if (!IsObj(focus)) return Problem(where, "\"focus\" must be an object");
+            Keys(focus, where, "focus", {"type", "fields"});
+            if (Has(focus, "type")) type = (*focus)["type"]->OptString();
+            if (Has(focus, "fields")) {
+                fields = (*focus)["fields"]->Copy();
+                if (!IsObj(fields)) Problem(where, "the focus \"fields\" must be an object");
+            }
+            if (Engine::TypeRegistry::Get().Find(type) && !IsFocusItem(type))
+                Problem(where, "the focus type \"" + type + "\" is no focus item");
+        }
+        node.components->AsArray()->Add(Component(type, fields));
+        NameType(type);
+    }
+
+    static constexpr const char* kFocusItem = "ZPlugin.Focus.FocusItem";
+
+    /// Whether a registered type is a focus item or one of its variants (a type the build does
+    /// not register yet makes the source wait instead).
+    static bool IsFocusItem(const std::string& type) {
+        const Engine::TypeRegistry& reg = Engine::TypeRegistry::Get();
+        const Engine::TypeInfo* t = reg.Find(type);
+        const Engine::TypeInfo* base = reg.Find(kFocusItem);
+        return t && base && t->IsA(*base);
     }
 };
 

@@ -142,7 +142,12 @@ Engine::Routine FocusItem::Registration() {
     co_await Engine::WaitFrames(2);
     FindRoot();
     if (!Root) {
-        Engine::Log::Warning("FocusItem : " + name() + " has no FocusRoot; not registered", this);
+        // With navigation off nothing registers anyway: a screen without a root only matters
+        // to an edition that drives it by remote.
+        const FocusManager* m = FocusManager::Existing();
+        if (m != nullptr && m->Enable())
+            Engine::Log::Warning("FocusItem : " + name() + " has no FocusRoot; not registered",
+                                 this);
         EndRegistration();
         co_return;
     }
