@@ -8,6 +8,8 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "screens/boot/mod_menu.h"
+#include "ui/focus/focus_item.h"
+#include "ui/focus/focus_manager.h"
 
 namespace Boards {
 
@@ -69,6 +71,20 @@ GameClient::GameModule* Game() {
 GameClient::RewardsModule* Rewards() {
     GameClient::Client* c = GameClient::Client::Ins();
     return c ? c->Rewards : nullptr;
+}
+
+void FocusOn(const Engine::Component* widget) {
+    using ZPlugin::Focus::FocusManager;
+    FocusManager* m = FocusManager::Existing();
+    auto* item = widget ? widget->GetComponent<ZPlugin::Focus::FocusItem>() : nullptr;
+    if (m == nullptr || !m->Enable() || item == nullptr || !item->Root) return;
+    const ZPlugin::Focus::FocusContainer* owner = m->LastFocusContainer();
+    if (owner != nullptr && owner->Root == item->Root) m->Focus(item);
+}
+
+void SetFocusable(const Engine::Component* widget, bool on) {
+    if (auto* item = widget ? widget->GetComponent<ZPlugin::Focus::FocusItem>() : nullptr)
+        item->SetIsActive(on);
 }
 
 void SetText(Engine::UI::Text* label, const std::string& text) {

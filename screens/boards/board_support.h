@@ -58,6 +58,12 @@ void AnimateButtons(const Engine::Object& owner, Engine::Transform* get, Engine:
 GameClient::GameModule* Game();
 GameClient::RewardsModule* Rewards();
 
+/// Moves the remote's focus to the focus item on a widget's object, when navigation is on and the
+/// widget's screen owns it (a dialog above keeps its focus); nothing otherwise.
+void FocusOn(const Engine::Component* widget);
+/// Lets the remote reach a widget or not (its focus item's own switch); nothing without one.
+void SetFocusable(const Engine::Component* widget, bool on);
+
 /// Writes a label; nothing when it is missing.
 void SetText(Engine::UI::Text* label, const std::string& text);
 /// Adds a click handler; nothing when the button is missing.

@@ -19,6 +19,7 @@
 #include "framework/resources/u_resources.h"
 #include "screens/audio/audio_link.h"
 #include "screens/boards/board_support.h"
+#include "ui/focus/focus_item.h"
 
 using GameClient::RewardItemData;
 
@@ -88,6 +89,7 @@ void RewardBoard::Awake() {
                 item->Set(prize);
         }
     }
+    PlaceFocus();
     GameClient::GameModule::Ads_ShowBannerAds();
 }
 
@@ -134,6 +136,7 @@ void RewardBoard::RefreshKeyCount() {
             StartRoutine(Back());
         } else if (imgShadow) {
             Engine::Tween::Scale(imgShadow->transform(), 1.0f, 0.3f);
+            FocusOffer(true);
         }
         return;
     }
@@ -165,6 +168,33 @@ void RewardBoard::OnVideoWatched() {
         Engine::Tween::KillTweensOf(imgShadow->transform());
         imgShadow->transform().SetLocalScale(Engine::Vector3::Zero());
     }
+    FocusOffer(false);
+}
+
+void RewardBoard::FocusOffer(bool shown) {
+    if (shown == offerShown_) return;
+    offerShown_ = shown;
+    PlaceFocus();
+}
+
+void RewardBoard::PlaceFocus() {
+    if (!gGroupRewardsView) return;
+    // The prizes under the offer are out of the remote's reach; the first prize still closed
+    // is where it starts once they come back (the offer carries its own mark).
+    Engine::Transform& grid = *gGroupRewardsView;
+    ZPlugin::Focus::FocusItem* closed = nullptr;
+    for (int i = 0; i < grid.childCount(); ++i) {
+        Engine::Transform& cell = grid.GetChild(i);
+        Boards::SetFocusable(&cell, !offerShown_);
+        auto* item = cell.GetComponent<ZPlugin::Focus::FocusItem>();
+        auto* button = cell.GetComponent<Engine::UI::Button>();
+        if (item == nullptr) continue;
+        item->FirstFocus = false;
+        if (closed == nullptr && button && button->interactable()) closed = item;
+    }
+    if (closed) closed->FirstFocus = true;
+    Boards::FocusOn(offerShown_ ? static_cast<const Engine::Component*>(btnGetReward.Get())
+                                : closed);
 }
 
 Engine::Routine RewardBoard::Back() {

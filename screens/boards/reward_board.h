@@ -65,5 +65,10 @@ protected:
 private:
     void OnRefreshEvent(const GameClient::ClientEvent&, const GameClient::EventArgs&);
     void OnVideoWatched();
+    /// The remote while the offer covers the prizes: the prizes out of its reach and the focus
+    /// on the offer; once it goes, the prizes back and the focus on the first one still closed.
+    void FocusOffer(bool shown);
+    void PlaceFocus();
     std::array<Engine::Tween, 3> pulses_;
+    bool offerShown_ = false;
 };
