@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/texture.h"
+#include "tests/services/ads/jpeg_bytes.h"
 #include "ui/qr/qr_generator.h"
 
 namespace {
@@ -26,15 +27,9 @@ std::vector<std::uint8_t> Pixels(int w, int h, int channels, int noiseShift) {
 
 std::string Jpeg(int w, int h) {
     std::vector<std::uint8_t> px = Pixels(w, h, 3, 25);
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24);
-    std::vector<char> buf(16 << 20);
-    SDL_RWops* rw = SDL_RWFromMem(buf.data(), static_cast<int>(buf.size()));
-    IMG_SaveJPG_RW(s, rw, 0, 90);
-    const auto size = SDL_RWtell(rw);
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return std::string(buf.data(), static_cast<std::size_t>(size));
+    return QuillTest::JpegBytes(
+        SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 24, w * 3, SDL_PIXELFORMAT_RGB24),
+        16 << 20);
 }
 
 std::string Png(int w, int h) {

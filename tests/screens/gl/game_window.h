@@ -18,10 +18,12 @@
 
 namespace ScreensTest {
 
-struct GameWindow : PlayedGame {
+/// An OpenGL window of the desktop's size (540 x 960), the GL back end drawing into it and the
+/// default fonts installed; the back end goes with the window.
+struct GlWindow {
     std::unique_ptr<Engine::SdlWindow> window;
 
-    explicit GameWindow(const char* lang) : PlayedGame(540, 960) {
+    GlWindow() {
         Engine::SdlWindow::Options options;
         options.width = 540;
         options.height = 960;
@@ -30,12 +32,19 @@ struct GameWindow : PlayedGame {
         window->RefreshSize();
         Engine::Graphics::SetBackend(std::make_unique<Engine::GlRenderBackend>());
         Engine::UI::InstallDefaultFonts();
-        NoVideoReady();
-        ZPlugin::Security::UserPrefsAES::SetString("lang", lang);
     }
-    ~GameWindow() {
+    ~GlWindow() {
         Engine::Graphics::SetBackend(nullptr);
         window.reset();
+    }
+};
+
+struct GameWindow : PlayedGame {
+    GlWindow gl;
+
+    explicit GameWindow(const char* lang) : PlayedGame(540, 960) {
+        NoVideoReady();
+        ZPlugin::Security::UserPrefsAES::SetString("lang", lang);
     }
     /// Draws the frame; writes it as <name>.png into the screenshot folder when one is set.
     std::shared_ptr<Engine::Texture2D> Picture(const std::string& name) {
