@@ -63,11 +63,6 @@ public:
         Manager().Focus(item);
         step_(2);
     }
-    /// The focus item of a widget's object, or null.
-    static FocusItem* ItemOf(const Engine::Component* widget) {
-        return widget ? widget->GetComponent<FocusItem>() : nullptr;
-    }
-
     /// A readable name: a grid's cell is "<grid>[<sibling index>]", anything else its own name.
     static std::string Label(const Engine::Component* c) {
         if (c == nullptr) return "-";
