@@ -9,7 +9,10 @@
 #include <string>
 
 #include "client/client_config.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_layout.h"
 #include "screens/audio/audio_manager.h"
+#include "screens/boot/mod_tip.h"
 #include "screens/common/wait_tip.h"
 #include "screens/dialogs/qr_code_dialog.h"
 #include "screens/shop/personal_board.h"
@@ -54,6 +57,11 @@ protected:
         return clicks;
     }
 
+    static Engine::Vector3 Centre(Engine::Component& c) {
+        const auto corners = Engine::UI::RectLayout::WorldCorners(*c.sceneObject().rectTransform());
+        return (corners[0] + corners[2]) * 0.5f;
+    }
+
     KeyWalk walk;
     std::map<std::string, int> clicks;
 };
@@ -63,6 +71,18 @@ TEST_F(HudKeysTest, TheHudFocusesUndoReachesItsVisibleButtonsAndBackDoesNothing)
     ASSERT_NE(hud, nullptr);
     CountClicks(*hud);
     EXPECT_EQ(KeyWalk::Focused(), "btnUndo");
+    // The highlight sits on it, drawn above the screens and below the tips.
+    FocusFinger* finger = FocusFinger::Ins();
+    ASSERT_NE(finger, nullptr);
+    ASSERT_TRUE(finger->traContent);
+    EXPECT_TRUE(finger->traContent->sceneObject().activeInHierarchy());
+    const auto undo =
+        Engine::UI::RectLayout::WorldCorners(*hud->btnUndo->sceneObject().rectTransform());
+    EXPECT_LT(Engine::Vector3::Distance(Centre(*finger->traContent), Centre(*hud->btnUndo)),
+              0.02f * (undo[2].x - undo[0].x));
+    const int order = finger->GetComponent<Engine::UI::Canvas>()->sortingOrderEffective();
+    EXPECT_GT(order, hud->GetComponentInParent<Engine::UI::Canvas>()->sortingOrderEffective());
+    EXPECT_LT(order, ModTip::Ins()->GetComponent<Engine::UI::Canvas>()->sortingOrderEffective());
     // The settings panel is in: its buttons lie outside the mask that clips it, and the more-games
     // button is switched off.
     EXPECT_EQ(walk.Reached(), (Set{"btnPersonality", "btnSetting", "btnTips", "btnUndo"}));
