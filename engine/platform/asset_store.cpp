@@ -1,6 +1,7 @@
 #include "engine/platform/asset_store.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/platform/data_paths.h"
 #include "engine/platform/file_system.h"
@@ -93,7 +94,13 @@ std::shared_ptr<AssetRequest> AssetStore::LoadAsync(
     std::string_view path, const AssetType& type,
     std::function<void(std::shared_ptr<const Asset>)> onDone) const {
     return queue_.EnqueueAssetLoad(
-        [this, path = std::string(path), &type] { return Load(path, type); }, std::move(onDone));
+        [this, alive = std::weak_ptr<const bool>(alive_), path = std::string(path), &type] {
+            if (alive.expired())
+                throw std::runtime_error("The asset store was closed before \"" + path +
+                                         "\" was loaded");
+            return Load(path, type);
+        },
+        std::move(onDone));
 }
 
 std::vector<std::string> AssetStore::Paths() const {

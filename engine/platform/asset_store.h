@@ -28,6 +28,8 @@ public:
     explicit AssetStore(std::filesystem::path root,
                         const AssetLoaderRegistry& loaders = AssetLoaderRegistry::Main(),
                         LoadQueue& queue = LoadQueue::Main());
+    AssetStore(const AssetStore&) = delete;
+    AssetStore& operator=(const AssetStore&) = delete;
 
     /// The asset at `path` if it is a `type`, else null (missing, or of another type). A file that
     /// its loader cannot read raises the loader's error.
@@ -41,7 +43,8 @@ public:
     }
 
     /// The same load, completed at the next LoadQueue::Poll; `onDone` (if any) then gets the
-    /// result. A loader's error is logged and completes the request with null and the error.
+    /// result. A loader's error is logged and completes the request with null and the error; so
+    /// does a store destroyed before the queue got to the load.
     std::shared_ptr<AssetRequest> LoadAsync(
         std::string_view path, const AssetType& type,
         std::function<void(std::shared_ptr<const Asset>)> onDone = {}) const;
@@ -76,6 +79,8 @@ private:
     std::filesystem::path root_;
     const AssetLoaderRegistry& loaders_;
     LoadQueue& queue_;
+    // Queued loads hold it weakly: the queue outlives stores made for one job.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     mutable bool indexed_ = false;
     // Lower-cased resource path -> files (relative, '/' separated), sorted.
     mutable std::map<std::string, std::vector<std::string>> index_;

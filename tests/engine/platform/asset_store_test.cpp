@@ -144,6 +144,22 @@ TEST_F(AssetStoreTest, AsyncLoaderErrorIsLoggedAndCompletesWithNothing) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Exception, "cannot decode UI/Broken.png"));
 }
 
+// The queue outlives a store made for one job: a load still queued when its store goes away
+// completes with an error instead of reading the store's freed index.
+TEST_F(AssetStoreTest, ALoadQueuedByAStoreThatIsGoneCompletesWithAnError) {
+    Engine::Log::Capture log;
+    bool called = false;
+    auto request = store->LoadAsync("UI/GameBoard", AssetTypeOf<Asset>(), [&](auto a) {
+        called = true;
+        EXPECT_EQ(a, nullptr);
+    });
+    store.reset();
+    queue.Poll();
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(request->isDone());
+    EXPECT_NE(request->Error().find("closed before \"UI/GameBoard\""), std::string::npos);
+}
+
 TEST_F(AssetStoreTest, CaseCollisionsAreListedAndTheExactSpellingWins) {
     Put("UI/AlphaBG.txt", "upper");
     Put("UI/AlphaBg.txt", "lower");
