@@ -163,6 +163,13 @@ private:
     }
     void Picture(const httplib::Request& q, httplib::Response& r) {
         const std::string name = q.matches[1];
+        bool hold;
+        {
+            std::lock_guard lock(mutex_);
+            hold = fault_ == Fault::Hold;
+        }
+        // Held pictures too: an answer must not beat what the test does before Release.
+        if (hold) tls_.Hold().Wait();
         std::lock_guard lock(mutex_);
         ++hits_[name];
         if (name == "redirect") {
