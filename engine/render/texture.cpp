@@ -169,16 +169,26 @@ std::shared_ptr<Texture2D> Texture2D::Decode(std::string_view bytes, int maxSide
     if (!rw) throw TextureDecodeError(SDL_GetError());
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
     if (!loaded) throw TextureDecodeError(std::string("cannot decode picture: ") + IMG_GetError());
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) throw TextureDecodeError(SDL_GetError());
-    auto tex = std::make_shared<Texture2D>(rgba->w, rgba->h);
+    // Most pictures decode as RGBA already: those are read as they are, without a converted
+    // copy (the UI atlas is 16 MB of pixels, and every copy of it is felt at start-up).
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) throw TextureDecodeError(SDL_GetError());
+    }
+    auto tex = std::make_shared<Texture2D>(0, 0);
+    tex->width_ = rgba->w;
+    tex->height_ = rgba->h;
+    // Filled by copying rows, not zeroed first and then overwritten.
+    tex->pixels_.reserve(std::size_t(rgba->w) * std::size_t(rgba->h));
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const unsigned char*>(rgba->pixels);
     for (int row = 0; row < rgba->h; ++row) {
         // File row 0 is the top; ours is the bottom.
-        const auto* line = src + std::size_t(rgba->h - 1 - row) * rgba->pitch;
-        std::memcpy(&tex->pixels_[std::size_t(row) * rgba->w], line, std::size_t(rgba->w) * 4);
+        const auto* line =
+            reinterpret_cast<const Color32*>(src + std::size_t(rgba->h - 1 - row) * rgba->pitch);
+        tex->pixels_.insert(tex->pixels_.end(), line, line + rgba->w);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
