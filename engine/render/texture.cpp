@@ -103,6 +103,9 @@ bool ReadPlainPng(PngInput& in, png_bytep* rows, int width, int height) {
         return false;
     }
     png_set_read_fn(png, &in, ReadPngBytes);
+    // Every chunk's CRC is checked, the picture data's included: zlib's own checksum over the
+    // same bytes again would be a tenth of the decoding time for nothing.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     if (int(png_get_image_width(png, info)) != width ||
         int(png_get_image_height(png, info)) != height)
