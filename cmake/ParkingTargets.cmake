@@ -64,12 +64,14 @@ function(parking_library name)
 endfunction()
 
 # parking_shared_library(<name> OUTPUT <file name> PARTS <folder library>...
-#                        [DEPS <target>...])
+#                        [DEPS <target>...] [CHECK])
 # The shared library lib<file name>.so from the folder libraries that exist,
 # linked against DEPS (shared libraries made before it). Each part's own
-# third-party libraries are linked here, privately.
+# third-party libraries are linked here, privately. CHECK makes a library that
+# nothing links or loads: it only proves that its parts need nothing beyond
+# DEPS (the folders' order inside one shared library).
 function(parking_shared_library name)
-  cmake_parse_arguments(ARG "" "OUTPUT" "PARTS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "CHECK" "OUTPUT" "PARTS;DEPS" ${ARGN})
   parking_existing(parts ${ARG_PARTS})
   if(NOT parts)
     return()
@@ -86,6 +88,9 @@ function(parking_shared_library name)
   target_link_options(${name} PRIVATE "LINKER:--as-needed" "LINKER:-Bsymbolic-functions")
   if(NOT PARKING_SANITIZE)
     target_link_options(${name} PRIVATE "LINKER:-z,defs")
+  endif()
+  if(ARG_CHECK)
+    return()
   endif()
   foreach(part ${parts})
     set_property(GLOBAL PROPERTY PARKING_SHARED_OF_${part} ${name})
