@@ -12,6 +12,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -162,7 +163,9 @@ void BM_LevelRunPeakMemory(benchmark::State& state) {
 BENCHMARK(BM_LevelRunPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Start-up: a whole `parking --headless --level 30 --frames 1` process, from spawn to exit (the
-// program beside this one's folder, build/<preset>/app/parking).
+// program beside this one's folder, build/<preset>/app/parking), in wall time. Counters: the
+// page faults of one run (`page_faults`) and the shared objects the loader maps before `main`
+// (`shared_objects`, as the loader lists them when asked to trace, without running the program).
 void BM_StartUp(benchmark::State& state) {
     const fs::path exe =
         fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "parking";
@@ -186,10 +189,41 @@ void BM_StartUp(benchmark::State& state) {
                     const_cast<char*>("--frames"),
                     const_cast<char*>("1"),
                     nullptr};
+
+    // The loader's list: one line per shared object.
+    int lines = 0;
+    {
+        int out[2];
+        if (pipe(out) != 0) {
+            state.SkipWithError("pipe failed");
+            return;
+        }
+        std::vector<char*> traceEnv(env.begin(), env.end() - 1);
+        char trace[] = "LD_TRACE_LOADED_OBJECTS=1";
+        traceEnv.push_back(trace);
+        traceEnv.push_back(nullptr);
+        posix_spawn_file_actions_t toPipe;
+        posix_spawn_file_actions_init(&toPipe);
+        posix_spawn_file_actions_adddup2(&toPipe, out[1], 1);
+        posix_spawn_file_actions_addclose(&toPipe, out[0]);
+        pid_t pid = 0;
+        const bool spawned =
+            posix_spawn(&pid, argv[0], &toPipe, nullptr, argv, traceEnv.data()) == 0;
+        posix_spawn_file_actions_destroy(&toPipe);
+        close(out[1]);
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+            lines += static_cast<int>(std::count(buffer, buffer + n, '\n'));
+        close(out[0]);
+        if (spawned) waitpid(pid, nullptr, 0);
+    }
+
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    long faults = 0;
     for (auto _ : state) {
         pid_t pid = 0;
         if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv, env.data()) != 0) {
@@ -197,15 +231,19 @@ void BM_StartUp(benchmark::State& state) {
             break;
         }
         int status = 0;
-        waitpid(pid, &status, 0);
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("parking failed");
             break;
         }
+        faults = usage.ru_minflt + usage.ru_majflt;
     }
     posix_spawn_file_actions_destroy(&quiet);
+    state.counters["page_faults"] = static_cast<double>(faults);
+    state.counters["shared_objects"] = lines;
 }
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 }  // namespace LevelBench
 

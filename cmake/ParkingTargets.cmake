@@ -1,9 +1,13 @@
 # Helpers shared by every folder's CMakeLists.txt.
 #
 # Sources are gathered by glob (CONFIGURE_DEPENDS), so a new file joins its
-# library without touching any CMake file. Libraries are shared: every object in
-# them is kept, so a file that only registers types is never dropped, and each
-# build holds one copy of each library rather than one per executable.
+# library without touching any CMake file. Each folder's library is a set of
+# objects; the top level links them into two shared libraries, the engine
+# (json, engine, the mapper) and the game (framework, ui and the game's own
+# folders). Every object in them is kept, so a file that only registers types
+# is never dropped, and each build holds one copy of each rather than one per
+# executable. Executables name the folder libraries they need (parking_engine,
+# parking_ui, ...); parking_link() links the shared library holding each.
 
 set(PARKING_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
@@ -31,9 +35,10 @@ endif()
 
 # parking_library(<name> DIRS <dir>... [EXCLUDE <regex>] [DEPS <target>...]
 #                  [PRIVATE_DEPS <target>...])
-# A shared library from every .cpp below the given folders (relative to the
-# calling CMakeLists.txt), less the paths matching EXCLUDE. Headers are included
-# from the repository root: #include "json/json_reader.h".
+# A folder library: the objects of every .cpp below the given folders (relative
+# to the calling CMakeLists.txt), less the paths matching EXCLUDE, to be linked
+# into one of the shared libraries by parking_shared_library(). Headers are
+# included from the repository root: #include "json/json_reader.h".
 function(parking_library name)
   cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
   set(sources)
@@ -52,10 +57,44 @@ function(parking_library name)
     message(STATUS "${name}: no sources yet, not built")
     return()
   endif()
-  add_library(${name} SHARED ${sources})
+  add_library(${name} OBJECT ${sources})
   target_include_directories(${name} PUBLIC ${PARKING_ROOT})
   target_compile_options(${name} PRIVATE ${PARKING_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# parking_shared_library(<name> OUTPUT <file name> PARTS <folder library>...
+#                        [DEPS <target>...] [CHECK])
+# The shared library lib<file name>.so from the folder libraries that exist,
+# linked against DEPS (shared libraries made before it). Each part's own
+# third-party libraries are linked here, privately. CHECK makes a library that
+# nothing links or loads: it only proves that its parts need nothing beyond
+# DEPS (the folders' order inside one shared library).
+function(parking_shared_library name)
+  cmake_parse_arguments(ARG "CHECK" "OUTPUT" "PARTS;DEPS" ${ARGN})
+  parking_existing(parts ${ARG_PARTS})
+  if(NOT parts)
+    return()
+  endif()
+  add_library(${name} SHARED)
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT})
+  target_include_directories(${name} PUBLIC ${PARKING_ROOT})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads PRIVATE ${parts})
+  # Everything a library needs is linked into it (nothing is left for the
+  # program to bring), and nothing it does not use is loaded with it. Calls
+  # between its own functions are bound when it is linked, not by the loader
+  # at every start (data, vtables and type info still bind at load, so
+  # programs and libraries keep sharing one copy of each).
+  target_link_options(${name} PRIVATE "LINKER:--as-needed" "LINKER:-Bsymbolic-functions")
+  if(NOT PARKING_SANITIZE)
+    target_link_options(${name} PRIVATE "LINKER:-z,defs")
+  endif()
+  if(ARG_CHECK)
+    return()
+  endif()
+  foreach(part ${parts})
+    set_property(GLOBAL PROPERTY PARKING_SHARED_OF_${part} ${name})
+  endforeach()
 endfunction()
 
 # parking_existing(<out> <library>...): those of the libraries built so far.
@@ -69,10 +108,21 @@ function(parking_existing out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# parking_link(<target> <library>...): link the libraries, kept even where the
-# target calls nothing in them directly, so that their registrations run.
+# parking_link(<target> <library>...): link the shared libraries holding the
+# given folder libraries, kept even where the target calls nothing in them
+# directly, so that their registrations run.
 function(parking_link target)
-  target_link_libraries(${target} PRIVATE ${ARGN})
+  set(libs)
+  foreach(lib ${ARGN})
+    get_property(shared GLOBAL PROPERTY PARKING_SHARED_OF_${lib})
+    if(shared)
+      list(APPEND libs ${shared})
+    else()
+      list(APPEND libs ${lib})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES libs)
+  target_link_libraries(${target} PRIVATE ${libs})
   target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
 endfunction()
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/platform/sdl_library.h"
+
 namespace Engine {
 
 KeyCode KeyFromSdl(std::int32_t sdlKey) {
@@ -101,14 +103,14 @@ KeyCode KeyFromController(int button) {
 }
 
 std::int32_t OpenSdlController(int deviceIndex) {
-    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    SDL_GameController* c = Sdl::Core().GameControllerOpen(deviceIndex);
     if (!c) return -1;
-    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    return Sdl::Core().JoystickInstanceID(Sdl::Core().GameControllerGetJoystick(c));
 }
 
 void CloseSdlController(std::int32_t instanceId) {
-    if (SDL_GameController* c = SDL_GameControllerFromInstanceID(instanceId)) {
-        SDL_GameControllerClose(c);
+    if (SDL_GameController* c = Sdl::Core().GameControllerFromInstanceID(instanceId)) {
+        Sdl::Core().GameControllerClose(c);
     }
 }
 

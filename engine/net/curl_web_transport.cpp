@@ -3,16 +3,48 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <mutex>
 #include <new>
+#include <string>
+
+#include "engine/platform/shared_library.h"
 
 namespace Engine {
 
 namespace {
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and what it pulls in (TLS, HTTP/2, name lookups: a fifth of the process's shared
+// objects) are loaded with the first request, not with the program: most runs send none.
+// clang-format off
+#define PARKING_CURL_FUNCTIONS(F) \
+    F(global_init) F(multi_init) F(multi_setopt) F(multi_cleanup) F(multi_add_handle) \
+    F(multi_remove_handle) F(multi_perform) F(multi_info_read) F(multi_poll) F(multi_strerror) \
+    F(easy_init) F(easy_setopt) F(easy_getinfo) F(easy_cleanup) F(easy_strerror) \
+    F(slist_append) F(slist_free_all)
+// clang-format on
+
+struct CurlLibrary {
+#define PARKING_CURL_POINTER(name) decltype(&::curl_##name) name = nullptr;
+    PARKING_CURL_FUNCTIONS(PARKING_CURL_POINTER)
+#undef PARKING_CURL_POINTER
+    /// Why the library is not there; empty once it is loaded and started.
+    std::string error;
+};
+
+// Loaded and started once for the process (the global start is not thread-safe: the first
+// transport's request makes it, on the main thread).
+const CurlLibrary& Curl() {
+    static const CurlLibrary lib = [] {
+        CurlLibrary l;
+        SharedLibrary so(PARKING_CURL_LIBRARY);
+#define PARKING_CURL_BIND(name) so.Bind(l.name, "curl_" #name);
+        PARKING_CURL_FUNCTIONS(PARKING_CURL_BIND)
+#undef PARKING_CURL_BIND
+        l.error = so.error();
+        if (l.error.empty() && l.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            l.error = "libcurl cannot be started";
+        return l;
+    }();
+    return lib;
 }
 
 // The body as it arrives, held to the request's response limit (0: none).
@@ -49,85 +81,96 @@ struct CurlWebTransport::Transfer {
     char error[CURL_ERROR_SIZE] = {};
 };
 
-CurlWebTransport::CurlWebTransport(CurlWebSettings settings) : settings_(std::move(settings)) {
-    GlobalInit();
-    multi_ = curl_multi_init();
-    if (!multi_) throw std::bad_alloc();
-    curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS,
-                      settings_.maxConnections);
-}
+CurlWebTransport::CurlWebTransport(CurlWebSettings settings) : settings_(std::move(settings)) {}
 
 CurlWebTransport::~CurlWebTransport() {
     while (!transfers_.empty())
         Release(transfers_.back().get());
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) Curl().multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+const std::string& CurlWebTransport::Start() {
+    const CurlLibrary& curl = Curl();
+    if (curl.error.empty() && !multi_) {
+        multi_ = curl.multi_init();
+        if (!multi_) throw std::bad_alloc();
+        curl.multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS,
+                          settings_.maxConnections);
+    }
+    return curl.error;
 }
 
 void CurlWebTransport::Release(Transfer* transfer) {
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
-    curl_easy_cleanup(transfer->easy);
-    curl_slist_free_all(transfer->headers);
+    const CurlLibrary& curl = Curl();
+    curl.multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
+    curl.easy_cleanup(transfer->easy);
+    curl.slist_free_all(transfer->headers);
     TransferOf(*transfer->request) = nullptr;
     std::erase_if(transfers_, [&](const auto& t) { return t.get() == transfer; });
 }
 
 void CurlWebTransport::Begin(WebRequest& request) {
+    if (const std::string& error = Start(); !error.empty()) {
+        Finish(request, WebResponse{error, 0, {}});
+        return;
+    }
+    const CurlLibrary& curl = Curl();
     auto transfer = std::make_unique<Transfer>();
     transfer->request = &request;
-    transfer->easy = curl_easy_init();
+    transfer->easy = curl.easy_init();
     if (!transfer->easy) {
         Finish(request, WebResponse{"Out of memory", 0, {}});
         return;
     }
     CURL* easy = transfer->easy;
-    curl_easy_setopt(easy, CURLOPT_URL, request.Url().c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, settings_.maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(easy, CURLOPT_URL, request.Url().c_str());
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, settings_.maxRedirects);
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_VERBOSE, 0L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings_.certificateAuthorityFile.empty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.certificateAuthorityFile.c_str());
+        curl.easy_setopt(easy, CURLOPT_CAINFO, settings_.certificateAuthorityFile.c_str());
     }
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, settings_.connectTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, settings_.lowSpeedBytesPerSecond);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, settings_.lowSpeedSeconds);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, settings_.connectTimeoutSeconds);
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, settings_.lowSpeedBytesPerSecond);
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, settings_.lowSpeedSeconds);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
     transfer->body.limit = request.MaxResponseBytes();
     if (transfer->body.limit > 0) {
         // A declared length beyond the limit is refused before any byte is taken.
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+        curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                          static_cast<curl_off_t>(transfer->body.limit));
     }
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+    curl.easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
 
     for (const WebHeader& header : request.Headers()) {
         std::string line = header.name + ": " + header.value;
-        transfer->headers = curl_slist_append(transfer->headers, line.c_str());
+        transfer->headers = curl.slist_append(transfer->headers, line.c_str());
     }
     if (request.Method() == WebMethod::Post) {
         // Bodies go with a known length; no "100-continue" round trip.
-        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+        transfer->headers = curl.slist_append(transfer->headers, "Expect:");
+        curl.easy_setopt(easy, CURLOPT_POST, 1L);
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request.Body().size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.Body().data());
+        curl.easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.Body().data());
     } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    curl.easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
 
-    CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+    CURLMcode added = curl.multi_add_handle(static_cast<CURLM*>(multi_), easy);
     TransferOf(request) = transfer.get();
     transfers_.push_back(std::move(transfer));
     if (added != CURLM_OK) {
         Release(transfers_.back().get());
-        Finish(request, WebResponse{curl_multi_strerror(added), 0, {}});
+        Finish(request, WebResponse{curl.multi_strerror(added), 0, {}});
     }
 }
 
@@ -136,23 +179,25 @@ void CurlWebTransport::Cancel(WebRequest& request) {
 }
 
 void CurlWebTransport::Advance() {
+    if (!multi_) return;  // nothing was ever sent
+    const CurlLibrary& curl = Curl();
     auto* multi = static_cast<CURLM*>(multi_);
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl.multi_perform(multi, &running);
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = curl.multi_info_read(multi, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        curl.easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         WebResponse response;
         CURLcode result = message->data.result;
-        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
+        curl.easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
         if (result == CURLE_FILESIZE_EXCEEDED || transfer->body.tooLarge) {
             response.transportError = WebRequest::kTooLargeError;
         } else {
             if (result != CURLE_OK) {
                 response.transportError =
-                    transfer->error[0] ? transfer->error : curl_easy_strerror(result);
+                    transfer->error[0] ? transfer->error : curl.easy_strerror(result);
             }
             response.body = std::move(transfer->body.bytes);
         }
@@ -163,16 +208,17 @@ void CurlWebTransport::Advance() {
     for (const auto& transfer : transfers_) {
         curl_off_t length = -1;
         curl_off_t received = 0;
-        curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        curl_easy_getinfo(transfer->easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+        curl.easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        curl.easy_getinfo(transfer->easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
         float progress = length > 0 ? std::min(1.0f, static_cast<float>(received) / length) : 0.0f;
         SetProgress(*transfer->request, progress);
     }
 }
 
 void CurlWebTransport::Wait(std::chrono::milliseconds limit) {
-    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(limit.count()),
-                    nullptr);
+    if (!multi_) return;  // no transfer to wait for
+    Curl().multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(limit.count()),
+                      nullptr);
 }
 
 }  // namespace Engine

@@ -5,6 +5,9 @@
 // system store, for loopback TLS tests). No verbose output, no content decoding, no signals.
 // The connect time-out and the low-speed limit are safety nets for stalled transfers; the
 // request's own time-out counts on the engine's clock in the manager.
+//
+// libcurl is loaded with the first request of the process (a system without it fails each
+// request with an error text); a transport that never sends leaves it unloaded.
 #pragma once
 
 #include <memory>
@@ -41,6 +44,8 @@ public:
 
 private:
     struct Transfer;
+    /// Loads libcurl and makes the multi handle when first needed; the error text, if any.
+    const std::string& Start();
     void Release(Transfer* transfer);
 
     CurlWebSettings settings_;

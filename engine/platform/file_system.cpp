@@ -76,18 +76,28 @@ Out ReadWhole(const fs::path& path) {
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) Fail("cannot stat", path, errno);
     if (S_ISDIR(st.st_mode)) Fail("cannot read a folder", path, EISDIR);
-    Out out;
-    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Fail("cannot read", path, errno);
+    // Straight into a result of the size that stat gives, in one read as a rule; then on to the
+    // end in pieces, for a file that grew meanwhile or reports no size (as /proc does).
+    auto readSome = [&](char* into, std::size_t room) -> std::size_t {
+        for (;;) {
+            const ssize_t n = ::read(fd.Get(), into, room);
+            if (n >= 0) return static_cast<std::size_t>(n);
+            if (errno != EINTR) Fail("cannot read", path, errno);
         }
+    };
+    Out out(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0, 0);
+    std::size_t used = 0;
+    while (used < out.size()) {
+        const std::size_t n =
+            readSome(reinterpret_cast<char*>(out.data()) + used, out.size() - used);
         if (n == 0) break;
-        out.insert(out.end(), buffer, buffer + n);
+        used += n;
     }
+    out.resize(used);
+    if (used < static_cast<std::size_t>(std::max<off_t>(st.st_size, 0))) return out;
+    char buffer[64 * 1024];
+    while (const std::size_t n = readSome(buffer, sizeof buffer))
+        out.insert(out.end(), buffer, buffer + n);
     return out;
 }
 

@@ -1,13 +1,15 @@
 #include "engine/render/texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <numeric>
 
+#include "engine/platform/sdl_library.h"
 #include "engine/reflect/json_io.h"
 
 namespace Engine {
@@ -42,6 +44,79 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
     out += body;
     uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(body.data()), body.size());
     PutBE32(out, static_cast<std::uint32_t>(crc));
+}
+
+// --- plain PNG pictures --------------------------------------------------------------------------
+// 8-bit RGB or RGBA, not interlaced, without a transparent colour: what the art tool writes and
+// what almost every picture is. libpng reads those straight into the texture's rows, so the game
+// needs SDL2_image (and SDL2 with it) only for the rest. The pixels are the same either way:
+// neither applies gamma or colour profiles.
+
+bool IsPlainPng(const unsigned char* p, std::size_t n) {
+    if (n < 33 || p[24] != 8 || (p[25] != 2 && p[25] != 6) || p[28] != 0) return false;
+    // Chunks up to the first picture data: a "tRNS" makes it keyed.
+    std::size_t at = 8;
+    while (at + 8 <= n) {
+        const std::uint32_t length = ReadBE32(p + at);
+        if (std::memcmp(p + at + 4, "IDAT", 4) == 0) return true;
+        if (std::memcmp(p + at + 4, "tRNS", 4) == 0) return false;
+        if (length > n - at - 8) return true;  // cut short: libpng says so
+        at += std::size_t(length) + 12;
+    }
+    return true;
+}
+
+struct PngInput {
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t at;
+    char error[160];
+};
+
+void ReadPngBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (count > in->size - in->at) png_error(png, "the picture's data ends early");
+    std::memcpy(out, in->data + in->at, count);
+    in->at += count;
+}
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto* in = static_cast<PngInput*>(png_get_error_ptr(png));
+    std::snprintf(in->error, sizeof in->error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Decodes into `rows` (one pointer per picture row, top first); false with `in.error` set on bad
+// data. libpng leaves by longjmp on errors: nothing in this frame has a destructor.
+bool ReadPlainPng(PngInput& in, png_bytep* rows, int width, int height) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, OnPngError, OnPngWarning);
+    if (!png) {
+        std::snprintf(in.error, sizeof in.error, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        if (!info) std::snprintf(in.error, sizeof in.error, "out of memory");
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &in, ReadPngBytes);
+    // Every chunk's CRC is checked, the picture data's included: zlib's own checksum over the
+    // same bytes again would be a tenth of the decoding time for nothing.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_read_info(png, info);
+    if (int(png_get_image_width(png, info)) != width ||
+        int(png_get_image_height(png, info)) != height)
+        png_error(png, "the picture's size changed");
+    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB)
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
 }
 
 }  // namespace
@@ -165,23 +240,55 @@ std::shared_ptr<Texture2D> Texture2D::Decode(std::string_view bytes, int maxSide
         std::int64_t(w) * std::int64_t(h) > kMaxDecodedPixels)
         throw TextureDecodeError("picture of " + std::to_string(w) + "x" + std::to_string(h) +
                                  " exceeds the limit of " + std::to_string(maxSide));
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) throw TextureDecodeError(SDL_GetError());
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) throw TextureDecodeError(std::string("cannot decode picture: ") + IMG_GetError());
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) throw TextureDecodeError(SDL_GetError());
-    auto tex = std::make_shared<Texture2D>(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    auto tex = std::make_shared<Texture2D>(0, 0);
+    if (IsPlainPng(data, bytes.size())) {
+        tex->pixels_.resize(std::size_t(w) * std::size_t(h));
+        std::vector<png_bytep> rows(static_cast<std::size_t>(h));
+        for (int row = 0; row < h; ++row)  // file row 0 is the top; ours is the bottom
+            rows[std::size_t(row)] =
+                reinterpret_cast<png_bytep>(&tex->pixels_[std::size_t(h - 1 - row) * w]);
+        PngInput in{data, bytes.size(), 0, {}};
+        if (!ReadPlainPng(in, rows.data(), w, h))
+            throw TextureDecodeError(std::string("cannot decode picture: ") + in.error);
+        tex->width_ = w;
+        tex->height_ = h;
+        return tex;
+    }
+
+    const Sdl::CoreFunctions* sdl = nullptr;
+    const Sdl::ImageFunctions* image = nullptr;
+    try {
+        image = &Sdl::Image();
+        sdl = &Sdl::Core();
+    } catch (const std::runtime_error& e) {
+        throw TextureDecodeError(std::string("cannot decode picture: ") + e.what());
+    }
+    SDL_RWops* rw = sdl->RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) throw TextureDecodeError(sdl->GetError());
+    SDL_Surface* loaded = image->Load_RW(rw, 1);
+    if (!loaded) throw TextureDecodeError(std::string("cannot decode picture: ") + sdl->GetError());
+    // A picture that decodes as RGBA already is read as it is, without a converted copy.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = sdl->ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        sdl->FreeSurface(loaded);
+        if (!rgba) throw TextureDecodeError(sdl->GetError());
+    }
+    tex->width_ = rgba->w;
+    tex->height_ = rgba->h;
+    // Filled by copying rows, not zeroed first and then overwritten.
+    tex->pixels_.reserve(std::size_t(rgba->w) * std::size_t(rgba->h));
+    sdl->LockSurface(rgba);
     const auto* src = static_cast<const unsigned char*>(rgba->pixels);
     for (int row = 0; row < rgba->h; ++row) {
         // File row 0 is the top; ours is the bottom.
-        const auto* line = src + std::size_t(rgba->h - 1 - row) * rgba->pitch;
-        std::memcpy(&tex->pixels_[std::size_t(row) * rgba->w], line, std::size_t(rgba->w) * 4);
+        const auto* line =
+            reinterpret_cast<const Color32*>(src + std::size_t(rgba->h - 1 - row) * rgba->pitch);
+        tex->pixels_.insert(tex->pixels_.end(), line, line + rgba->w);
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    sdl->UnlockSurface(rgba);
+    sdl->FreeSurface(rgba);
     return tex;
 }
 

@@ -4,12 +4,17 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/math/color.h"
 #include "engine/platform/asset_loader_registry.h"
+#include "engine/platform/file_system.h"
 #include "engine/render/texture.h"
 
 namespace Engine::UI {
@@ -31,6 +36,22 @@ std::uint64_t Key(char32_t c, int size) {
 
 bool IsWide(char32_t c) {
     return c >= 0x1100;
+}
+
+// TrueType, OpenType (CFF), a collection, or the old Apple TrueType tag.
+bool HasFontSignature(const char (&head)[4]) {
+    static constexpr const char* kTags[] = {"\x00\x01\x00\x00", "OTTO", "ttcf", "true"};
+    for (const char* tag : kTags)
+        if (std::memcmp(head, tag, 4) == 0) return true;
+    return false;
+}
+
+FT_Face NewFace(const std::string& bytes, int faceIndex) {
+    FT_Face face = nullptr;
+    const FT_Error err =
+        FT_New_Memory_Face(Library(), reinterpret_cast<const FT_Byte*>(bytes.data()),
+                           FT_Long(bytes.size()), faceIndex, &face);
+    return err == 0 ? face : nullptr;
 }
 
 struct LanguageFonts {
@@ -69,13 +90,45 @@ std::shared_ptr<Font> Font::FromBytes(std::string bytes, std::string name, int f
     std::shared_ptr<Font> f(new Font());
     f->bytes_ = std::move(bytes);
     f->SetName(name);
-    FT_Face face = nullptr;
-    const FT_Error err =
-        FT_New_Memory_Face(Library(), reinterpret_cast<const FT_Byte*>(f->bytes_.data()),
-                           FT_Long(f->bytes_.size()), faceIndex, &face);
-    if (err != 0 || !face) throw std::invalid_argument("font \"" + name + "\" cannot be read");
+    FT_Face face = NewFace(f->bytes_, faceIndex);
+    if (!face) throw std::invalid_argument("font \"" + name + "\" cannot be read");
     f->face_ = new Face{face, 0};
     return f;
+}
+
+std::shared_ptr<Font> Font::FromFile(const std::string& path, std::string name, int faceIndex) {
+    // Only the first bytes now: enough to refuse what is plainly no font.
+    char head[4] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !in.read(head, sizeof head) || !HasFontSignature(head))
+        throw std::invalid_argument("font \"" + name + "\" cannot be read");
+    std::shared_ptr<Font> f(new Font());
+    f->SetName(std::move(name));
+    f->path_ = path;
+    f->faceIndex_ = faceIndex;
+    return f;
+}
+
+Font::Face* Font::Open() const {
+    if (face_ || path_.empty()) return face_;
+    const std::string path = std::exchange(path_, std::string());
+    ++fileReads_;
+    try {
+        bytes_ = FileSystem::ReadAllText(path);
+    } catch (const std::exception& e) {
+        Log::Error("font \"" + Name() + "\" cannot be read (" + e.what() +
+                   "): its texts keep fixed metrics");
+        return nullptr;
+    }
+    FT_Face face = NewFace(bytes_, faceIndex_);
+    if (!face) {
+        bytes_.clear();
+        bytes_.shrink_to_fit();
+        Log::Error("font \"" + Name() + "\" cannot be read: its texts keep fixed metrics");
+        return nullptr;
+    }
+    face_ = new Face{face, 0};
+    return face_;
 }
 
 std::shared_ptr<Font> Font::CreateFixed(std::string name) {
@@ -85,25 +138,29 @@ std::shared_ptr<Font> Font::CreateFixed(std::string name) {
 }
 
 bool Font::HasCharacter(char32_t c) const {
-    if (!face_) return true;
-    return FT_Get_Char_Index(face_->face, FT_ULong(c)) != 0;
+    const Face* face = Open();
+    if (!face) return true;
+    return FT_Get_Char_Index(face->face, FT_ULong(c)) != 0;
 }
 
 float Font::Ascent(int size) const {
-    if (!face_) return float(size) * 0.8f;
-    const FT_Face f = face_->face;
+    const Face* face = Open();
+    if (!face) return float(size) * 0.8f;
+    const FT_Face f = face->face;
     return float(f->ascender) * float(size) / float(f->units_per_EM);
 }
 
 float Font::Descent(int size) const {
-    if (!face_) return float(size) * 0.2f;
-    const FT_Face f = face_->face;
+    const Face* face = Open();
+    if (!face) return float(size) * 0.2f;
+    const FT_Face f = face->face;
     return -float(f->descender) * float(size) / float(f->units_per_EM);
 }
 
 float Font::LineHeight(int size) const {
-    if (!face_) return float(size);
-    const FT_Face f = face_->face;
+    const Face* face = Open();
+    if (!face) return float(size);
+    const FT_Face f = face->face;
     return float(f->height) * float(size) / float(f->units_per_EM);
 }
 
@@ -124,7 +181,7 @@ const GlyphInfo& Font::GetGlyph(char32_t c, int size) const {
     size = std::max(size, 1);
     auto it = glyphs_.find(Key(c, size));
     if (it != glyphs_.end()) return it->second;
-    if (!face_) {
+    if (!Open()) {
         GlyphInfo g;
         g.advance = IsWide(c) ? float(size) : float(size) * 0.5f;
         g.box = Rect(0, -Descent(size), g.advance, float(size));

@@ -1,13 +1,13 @@
 #include "engine/ui/ui_module.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/platform/file_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/font.h"
@@ -29,17 +29,11 @@ std::shared_ptr<Font> LoadCjkFont() {
     const std::string candidates[] = {std::string(PARKING_UI_FONT_DIR) + "/wqy-microhei.ttc",
                                       PARKING_UI_SYSTEM_CJK_FONT};
     for (const auto& path : candidates) {
-        // Read whole into one buffer of the file's size: the file is 5 MB, and a stream grown
-        // piece by piece copies it several times over.
+        // The file is 5 MB: it is read when a text first needs it, not here.
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
-        std::string bytes;
-        try {
-            bytes = FileSystem::ReadAllText(path);
-        } catch (const std::exception&) {
-            continue;  // unreadable: the next candidate, as a missing file
-        }
-        return Font::FromBytes(std::move(bytes), "wqy-microhei");
+        if (!std::ifstream(path, std::ios::binary)) continue;  // unreadable: as a missing file
+        return Font::FromFile(path, "wqy-microhei");
     }
     return nullptr;
 }

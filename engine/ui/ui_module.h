@@ -18,7 +18,7 @@ class Font;
 void Install(Application& app);
 
 /// The CJK font the build copies into its assets (falling back on the system's copy), or null
-/// when neither is there.
+/// when neither is there. The file is read when a text first needs the font.
 std::shared_ptr<Font> LoadCjkFont();
 /// Loads the CJK font and makes it the font of "zh-CN", "zh-TW" and "en" and the default.
 /// False when it could not be found (texts keep the fixed-metrics font).

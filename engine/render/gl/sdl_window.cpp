@@ -5,6 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/input/sdl_input.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/sdl_library.h"
 
 namespace Engine {
 
@@ -13,10 +14,10 @@ public:
     explicit EventPump(SdlWindow& window) : window_(window) {
         UpdateSizes();
         // Text (and the input method) only while a field is being edited.
-        SDL_StopTextInput();
+        Sdl::Core().StopTextInput();
     }
     ~EventPump() override {
-        if (textInput_) SDL_StopTextInput();
+        if (textInput_) Sdl::Core().StopTextInput();
         mapper_.CloseControllers();
     }
 
@@ -24,16 +25,16 @@ public:
         textInput_ = active;
         textRect_ = rect;
         if (!active) {
-            SDL_StopTextInput();
+            Sdl::Core().StopTextInput();
             return;
         }
         PlaceTextInputRect();
-        if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+        if (!Sdl::Core().IsTextInputActive()) Sdl::Core().StartTextInput();
     }
 
     void Pump(InputState& state) override {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (Sdl::Core().PollEvent(&e)) {
             if (e.type == SDL_QUIT) {
                 if (Application* app = Application::Current()) app->RequestQuit();
                 continue;
@@ -54,8 +55,8 @@ public:
 private:
     void UpdateSizes() {
         int ww = 0, wh = 0, dw = 0, dh = 0;
-        SDL_GetWindowSize(window_.window_, &ww, &wh);
-        SDL_GL_GetDrawableSize(window_.window_, &dw, &dh);
+        Sdl::Core().GetWindowSize(window_.window_, &ww, &wh);
+        Sdl::Core().GL_GetDrawableSize(window_.window_, &dw, &dh);
         mapper_.SetSizes(ww, wh, dw, dh);
         Screen::SetSize(dw, dh);
         windowW_ = ww > 0 ? ww : 1, windowH_ = wh > 0 ? wh : 1;
@@ -72,7 +73,7 @@ private:
         r.y = int((float(drawableH_) - textRect_.y - textRect_.height) * sy);
         r.w = int(textRect_.width * sx);
         r.h = int(textRect_.height * sy);
-        SDL_SetTextInputRect(&r);
+        Sdl::Core().SetTextInputRect(&r);
     }
     SdlWindow& window_;
     SdlInputMapper mapper_;
@@ -82,52 +83,53 @@ private:
 };
 
 SdlWindow::SdlWindow(const Options& options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    if (Sdl::Core().InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot start SDL video: ") + Sdl::Core().GetError());
+    Sdl::Core().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    Sdl::Core().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    Sdl::Core().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    Sdl::Core().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Sdl::Core().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    window_ =
+        Sdl::Core().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                 SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window_) {
-        std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::string why = Sdl::Core().GetError();
+        Sdl::Core().QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot open the window: " + why);
     }
-    context_ = SDL_GL_CreateContext(window_);
+    context_ = Sdl::Core().GL_CreateContext(window_);
     if (!context_) {
-        std::string why = SDL_GetError();
-        SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::string why = Sdl::Core().GetError();
+        Sdl::Core().DestroyWindow(window_);
+        Sdl::Core().QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot make an OpenGL 3.3 core context: " + why);
     }
-    SDL_GL_MakeCurrent(window_, context_);
-    vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
-    if (!vsync_) SDL_GL_SetSwapInterval(0);
+    Sdl::Core().GL_MakeCurrent(window_, context_);
+    vsync_ = options.vsync && Sdl::Core().GL_SetSwapInterval(1) == 0;
+    if (!vsync_) Sdl::Core().GL_SetSwapInterval(0);
     // Game pads are optional: without the subsystem the window still runs on keys.
-    pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    pads_ = Sdl::Core().InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     RefreshSize();
 }
 
 SdlWindow::~SdlWindow() {
-    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    if (window_) SDL_DestroyWindow(window_);
-    if (pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (context_) Sdl::Core().GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) Sdl::Core().DestroyWindow(window_);
+    if (pads_) Sdl::Core().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    Sdl::Core().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlWindow::SwapBuffers() {
-    SDL_GL_SwapWindow(window_);
+    Sdl::Core().GL_SwapWindow(window_);
 }
 
 void SdlWindow::RefreshSize() {
     int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    Sdl::Core().GL_GetDrawableSize(window_, &dw, &dh);
     Screen::SetSize(dw, dh);
 }
 

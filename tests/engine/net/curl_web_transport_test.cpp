@@ -3,6 +3,7 @@
 // progress, and the security rules (schemes, redirects, TLS verification).
 #include "engine/net/curl_web_transport.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -57,6 +58,29 @@ TEST(CurlWebTransport, GetReturnsBodyAndCompletesOnce) {
     EXPECT_EQ(r->ResponseCode(), 200);
     EXPECT_EQ(r->Text(), std::string("hi\0there", 8));
     EXPECT_FLOAT_EQ(r->Progress(), 1);
+}
+
+// libcurl comes with the first request, not with the program or the transport.
+TEST(CurlWebTransport, LibcurlIsLoadedWithTheFirstRequest) {
+    auto loaded = [] {
+        void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+        if (handle) dlclose(handle);
+        return handle != nullptr;
+    };
+    if (loaded()) GTEST_SKIP() << "an earlier test of this process loaded libcurl";
+    LoopbackHttpServer server;
+    server->Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("hi", "text/plain");
+    });
+    std::string base = server.Start();
+    Client client;
+    client.manager.Poll();
+    client.manager.WaitForActivity(10ms);
+    EXPECT_FALSE(loaded());
+    auto r = client.manager.Get(base + "/hello", 0, nullptr);
+    ASSERT_TRUE(client.Finish(r));
+    EXPECT_TRUE(loaded());
+    EXPECT_EQ(r->Text(), "hi");
 }
 
 TEST(CurlWebTransport, PostsArriveAsSent) {

@@ -65,12 +65,15 @@ TEST(TextureTest, DecodeRefusesBadBytesAndOversizedPicturesAndLoadImageKeepsTheT
     std::string truncated = png.substr(0, png.size() / 2);
     std::string lying = png;
     lying[18] = '\x7f';  // the header claims a width of about 8 million
+    std::string changed = png;
+    changed[45] ^= 0x10;  // inside the picture data, which starts at byte 41
     const Case cases[] = {
         {"empty", "", 0},
         {"text", "not a picture at all", 0},
         {"truncated", truncated, 0},
         {"over the caller's cap", png, 32},
         {"header over the limit", lying, 0},
+        {"a changed byte in the picture data", changed, 0},
         {"jpeg marker soup", std::string("\xFF\xD8\xFF\xE0\x00\x02", 6), 0},
     };
     for (const auto& c : cases) {

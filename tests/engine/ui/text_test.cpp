@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
+#include "engine/platform/file_system.h"
 #include "engine/render/texture.h"
 #include "engine/ui/font.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/framework/support/temp_dir.h"
 
 namespace Engine::UI {
 namespace {
@@ -151,6 +154,61 @@ TEST(Font, CjkGlyphsInTheAtlasAndTheRebuildEvent) {
     EXPECT_EQ(heard, small->rebuildCount());
     EXPECT_TRUE(t->verticesDirty()) << "the text re-meshes at the next rebuild";
     Font::textureRebuilt().Remove(token);
+}
+
+TEST(Font, TheCjkFontIsReadOnceWhenTheFirstTextNeedsIt) {
+    auto font = LoadCjkFont();
+    if (!font) GTEST_SKIP() << "the CJK font is not installed";
+    EXPECT_FALSE(font->isLoaded());
+    UIFrame f;
+    Font::SetDefaultFont(font);
+    // A frame of pictures only needs no font.
+    auto& pic = UIFrame::Rect("Picture", *f.canvas, {0, 0}, {100, 100});
+    pic.sceneObject().AddComponent<Image>();
+    f.Step();
+    EXPECT_FALSE(font->isLoaded());
+    EXPECT_EQ(font->fileReads(), 0);
+
+    auto& label = UIFrame::Rect("Label", *f.canvas, {0, -200}, {400, 100});
+    Text* t = label.sceneObject().AddComponent<Text>();
+    t->SetText("停车");
+    f.Step();
+    EXPECT_TRUE(font->isLoaded());
+    EXPECT_FALSE(font->isFixed());
+    EXPECT_GT(t->lastVertices().currentVertCount(), 0);
+    t->SetText("场游戏");
+    f.Step();
+    EXPECT_EQ(font->fileReads(), 1) << "one read, whole, for the font's life";
+    Font::SetDefaultFont(nullptr);
+}
+
+TEST(Font, FontFilesThatCannotBeRead) {
+    FrameworkTest::TempDir dir;
+    // What is plainly no font is refused when the font is made.
+    for (const char* bytes : {"", "ttc", "hello, world", "\x89PNG\r\n\x1a\n"}) {
+        FileSystem::WriteAllBytes(dir / "bad.ttf", bytes);
+        EXPECT_THROW(Font::FromFile((dir / "bad.ttf").string(), "Bad"), std::invalid_argument)
+            << bytes;
+    }
+    EXPECT_THROW(Font::FromFile((dir / "missing.ttf").string(), "Gone"), std::invalid_argument);
+
+    // A file that starts as a font but breaks off, or is gone by the time it is first needed:
+    // logged once, fixed metrics from then on, never read again.
+    FileSystem::WriteAllBytes(dir / "cut.ttc", std::string("ttcf\0\x01\0\0", 8));
+    FileSystem::WriteAllBytes(dir / "moved.ttf", std::string("\0\x01\0\0", 4));
+    for (const char* name : {"cut.ttc", "moved.ttf"}) {
+        auto font = Font::FromFile((dir / name).string(), name);
+        if (std::string(name) == "moved.ttf") std::filesystem::remove(dir / name);
+        Log::Capture log;
+        EXPECT_TRUE(font->isFixed()) << name;
+        EXPECT_EQ(font->GetGlyph(U'A', 20).advance, 10.0f) << name;
+        EXPECT_EQ(font->LineHeight(20), 20.0f) << name;
+        EXPECT_EQ(font->fileReads(), 1) << name;
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u) << name;
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, "font \"" + std::string(name) + "\" cannot be read"))
+            << log.Text();
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/platform/asset.h"
 #include "engine/platform/file_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/font.h"
 #include "framework/crypto/des_util.h"
 #include "framework/crypto/key_asset.h"
 #include "framework/localization/localization.h"
@@ -234,6 +235,25 @@ TEST(Boot, TheTvEditionSwitchesRemoteNavigationOnBeforeAnyScreenOpens) {
             600));
         EXPECT_EQ(enabledAtHud, tv);
     }
+}
+
+// The app's headless start (`--headless --frames 1`) draws no text: the 5 MB CJK font is left
+// unread. The frame that first lays out a text reads it.
+TEST(Boot, TheFirstFrameLeavesTheFontFileUnread) {
+    MenuGame g;
+    if (!Engine::UI::InstallDefaultFonts()) GTEST_SKIP() << "the CJK font is not installed";
+    const auto font = Engine::UI::Font::Current();
+    auto op = Engine::SceneManager::Get().LoadScene("Menu");
+    ASSERT_TRUE(op->error().empty()) << op->error();
+    g.Frames(1);
+    EXPECT_FALSE(font->isLoaded());
+    EXPECT_EQ(font->fileReads(), 0);
+    ASSERT_TRUE(g.UntilLevel("Level_1"));
+    g.Frames(120);
+    EXPECT_EQ(font->fileReads(), 1);
+    for (const char* lang : {"zh-CN", "zh-TW", "en"})
+        Engine::UI::Font::SetLanguageFont(lang, nullptr);
+    Engine::UI::Font::SetDefaultFont(nullptr);
 }
 
 }  // namespace
