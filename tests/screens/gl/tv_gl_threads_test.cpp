@@ -18,8 +18,8 @@
 #include "engine/render/texture.h"
 #include "screens/boards/reward_board.h"
 #include "screens/shop/personal_board.h"
+#include "tests/screens/boards/remote_keys.h"
 #include "tests/screens/gl/game_window.h"
-#include "tests/screens/hud/key_walk.h"
 #include "tests/services/ads/quill_fixture.h"
 #include "tests/ui/demo_gl_window.h"
 #include "ui/focus/focus_item.h"
@@ -77,15 +77,9 @@ protected:
         return cut.EncodeToPNG();
     }
     static bool FocusedOn(Engine::Component& widget) {
-        return KeyWalkFocused() == widget.sceneObject().name();
+        return Focused() == widget.sceneObject().name();
     }
-    static std::string KeyWalkFocused() { return ScreensTest::KeyWalk::Focused(); }
-    void Press(KeyCode key) {
-        input->KeyDown(key);
-        Step();
-        input->KeyUp(key);
-        Step();
-    }
+    static std::string Focused() { return RemoteTest::Remote::Focused(); }
     /// The house ad `id` of `type` with the picture `pic` made current, and its dialog opened
     /// with the picture's download through.
     QuillAdDialog* ShowAd(int id, int type, const std::string& pic) {
@@ -100,13 +94,14 @@ protected:
     void Shots();
 
     std::unique_ptr<ScreensTest::GlWindow> gl_;
+    RemoteTest::Remote remote{runner_->app(), *input, [this](int n) { Step(n); }};
     std::string lang_;
 };
 
 void TvGl::Shots() {
     // The HUD: the highlight on undo.
     ASSERT_NE(Top<GameBoard>(), nullptr);
-    EXPECT_EQ(KeyWalkFocused(), "btnUndo");
+    EXPECT_EQ(Focused(), "btnUndo");
     const std::string promo = Promo();
     Shot("hud");
 
@@ -141,7 +136,7 @@ void TvGl::Shots() {
     // Already rewarded: OK on the reward shows the tip and asks nothing.
     d->info->IsRewarded = true;
     const int claims = Claims();
-    Press(KeyCode::Return);
+    remote.Ok();
     Seconds(0.4);
     EXPECT_EQ(Claims(), claims);
     EXPECT_FALSE(TipText().empty());
@@ -166,7 +161,7 @@ void TvGl::Shots() {
     Ads().ShowQuillAd([this](bool r) { rewards.push_back(r); });
     Seconds(1.5);
     EXPECT_TRUE(WaitTip::Ins()->sceneObject().activeSelf());
-    EXPECT_EQ(KeyWalkFocused(), "Dim");
+    EXPECT_EQ(Focused(), "Dim");
     Shot("busy");
     quill.SetFault(QuillPeer::Fault::None);
     quill.Release();
@@ -180,11 +175,13 @@ void TvGl::Shots() {
     client->Game->SetKey(3);
     RewardBoard::Show();
     Seconds(1.5);
+    EXPECT_EQ(Focused(), "gGroupRewardsView[0]") << "the first prize";
     Shot("keychest");
     menu->Back(true);
     Seconds(0.5);
     PersonalBoard::Show();
     Seconds(1.5);
+    EXPECT_EQ(Focused(), "btnGetReward") << "buy";
     Shot("shop");
     menu->Back(true);
     Seconds(0.5);
