@@ -822,7 +822,8 @@ struct Reader {
     void Button(const JTokenPtr& b, Node& node, const std::string& where,
                 std::vector<JTokenPtr>& extraChildren) {
         if (!IsObj(b)) return Problem(where, "\"button\" must be an object");
-        Keys(b, where, "button", {"style", "icon", "iconSize", "label", "onClick", "focus"});
+        Keys(b, where, "button",
+             {"style", "icon", "iconSize", "label", "onClick", "focus", "interactable"});
         node.control = true;
         const std::string styleName = Has(b, "style") ? (*b)["style"]->OptString() : "";
         const JTokenPtr style = Style("buttons", styleName, where);
@@ -866,6 +867,8 @@ struct Reader {
         extraChildren.push_back(face);
         JTokenPtr bf = Obj();
         bf->Set("targetGraphic", Parse(R"({"path": "Face"})"));
+        if (Has(b, "interactable")) bf->Set("interactable", (*b)["interactable"]->Copy());
+        if (style && Has(style, "colors")) ButtonColours((*style)["colors"], bf, where);
         if (Has(b, "onClick")) {
             bf->Set("onClick", (*b)["onClick"]->Copy());
             BoundEvent("Engine.UI.Button", "onClick");
@@ -880,6 +883,23 @@ struct Reader {
         for (const char* t : {"Engine.UI.Button", "AutoAudioBtn", "UIButtonScale"})
             NameType(t);
         ButtonFocus(Has(b, "focus") ? (*b)["focus"] : JTokenPtr(), node, where);
+    }
+
+    /// A style's tints of the face by state ("normal", "highlighted", "pressed", "selected",
+    /// "disabled"; the engine's defaults for the ones it leaves out).
+    void ButtonColours(const JTokenPtr& colours, const JTokenPtr& to, const std::string& where) {
+        if (!IsObj(colours)) return Problem(where, "the style's \"colors\" must be an object");
+        Keys(colours, where, "colors", {"normal", "highlighted", "pressed", "selected", "disabled"});
+        JTokenPtr block = Obj();
+        for (const std::string& k : KeysOf(colours)) {
+            double c[4];
+            if (!Colour((*colours)[k]->OptString(), c)) {
+                Problem(where, "colour \"" + k + "\" must be \"#RRGGBB\" or \"#RRGGBBAA\"");
+                continue;
+            }
+            block->Set(k + "Color", Arr({c[0], c[1], c[2], c[3]}));
+        }
+        to->Set("colors", block);
     }
 
     /// Every button is reachable by the remote: its focus item, a plain `FocusItem` unless

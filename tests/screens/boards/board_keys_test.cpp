@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/rewards_module.h"
+#include "engine/ui/selectable.h"
 #include "screens/boards/big_reward_board.h"
 #include "screens/boards/double_coin_board.h"
 #include "screens/boards/new_park_board.h"
@@ -161,7 +162,8 @@ TEST_F(BoardKeys, EachScreenByTheRemote) {
         EXPECT_EQ(Groups(), 0);
         CloseAll();
 
-        // OK clicks the focused element, and that one only (each on a fresh screen).
+        // OK clicks the focused element, and that one only (each on a fresh screen); the
+        // shop's selected tab is disabled and clicks nothing.
         for (const std::string& label : row.all) {
             SCOPED_TRACE(label);
             board = Open(row);
@@ -170,9 +172,13 @@ TEST_F(BoardKeys, EachScreenByTheRemote) {
             ClickCounter counter(*board);
             ZPlugin::Focus::FocusItem* item = Find(*board, label);
             ASSERT_NE(item, nullptr);
+            const auto* button = item->sceneObject().GetComponent<Engine::UI::Button>();
+            const bool live = button == nullptr || button->IsInteractable();
+            EXPECT_EQ(live, label != "btnMidBtn1");
             remote->Focus(item);
             remote->Ok();
-            EXPECT_EQ(counter.Take(), std::vector<std::string>{label});
+            EXPECT_EQ(counter.Take(), live ? std::vector<std::string>{label}
+                                           : std::vector<std::string>{});
             CloseAll();
         }
     }
