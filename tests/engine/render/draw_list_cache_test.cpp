@@ -17,19 +17,12 @@
 #include "engine/render/graphics.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
+#include "tests/engine/core/change_in_update.h"
 
 namespace Engine {
 namespace {
 
-// Runs one change in its Update, in the frame after it was given.
-class Change : public Behaviour {
-public:
-    std::function<void()> action;
-    void Update() override {
-        if (action) std::exchange(action, nullptr)();
-    }
-    std::string TypeName() const override { return "Change"; }
-};
+using Change = Testing::ChangeInUpdate;
 
 Matrix4x4 FreshWorld(const Transform& t) {
     Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
