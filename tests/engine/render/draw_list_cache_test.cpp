@@ -194,5 +194,37 @@ TEST(DrawListCache, RefreshesWhatChangedAsAFullRebuildWould) {
     ProjectSettings::Get().ResetToDefaults();
 }
 
+// Items are written over those of the frame before: what is no longer drawn must not stay held.
+TEST(DrawListCache, WhatIsNoLongerDrawnIsLetGo) {
+    struct Case {
+        const char* what;
+        std::function<void(Board&)> change;
+    } cases[] = {
+        {"its mesh replaced",
+         [](Board& b) { b.wheel->GetComponent<MeshFilter>()->sharedMesh = Primitives::Quad(); }},
+        {"its object destroyed", [](Board& b) { Destroy(b.wheel); }},
+        {"the camera disabled, its mesh replaced",
+         [](Board& b) {
+             SceneObject::Find("cam")->GetComponent<Camera>()->SetEnabled(false);
+             b.wheel->GetComponent<MeshFilter>()->sharedMesh = Primitives::Quad();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World::Get().Reset();
+        Board b;
+        std::shared_ptr<Mesh> mesh = Primitives::Quad();
+        b.wheel->GetComponent<MeshFilter>()->sharedMesh = mesh;
+        b.runner.Step();
+        ASSERT_EQ(ItemsOf(Graphics::nullBackend()->lastList()).size(), 5u);
+        std::weak_ptr<Mesh> drawn = mesh;
+        mesh.reset();
+        c.change(b);
+        b.runner.Step();
+        EXPECT_TRUE(drawn.expired());
+    }
+    World::Get().Reset();
+}
+
 }  // namespace
 }  // namespace Engine
