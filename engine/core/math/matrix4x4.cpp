@@ -50,15 +50,25 @@ Matrix4x4 Matrix4x4::Scale(Vector3 s) {
 }
 
 Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) {
-    Matrix4x4 r = Rotate(q);
-    for (int row = 0; row < 3; ++row) {
-        r(row, 0) *= s.x;
-        r(row, 1) *= s.y;
-        r(row, 2) *= s.z;
-    }
+    // Rotate(q) with its columns scaled, in one go (the same roundings, so the same bits).
+    q = Quaternion::Normalize(q);
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    Matrix4x4 r;
+    r(0, 0) = (1.0f - 2.0f * (yy + zz)) * s.x;
+    r(1, 0) = 2.0f * (xy + wz) * s.x;
+    r(2, 0) = 2.0f * (xz - wy) * s.x;
+    r(0, 1) = 2.0f * (xy - wz) * s.y;
+    r(1, 1) = (1.0f - 2.0f * (xx + zz)) * s.y;
+    r(2, 1) = 2.0f * (yz + wx) * s.y;
+    r(0, 2) = 2.0f * (xz + wy) * s.z;
+    r(1, 2) = 2.0f * (yz - wx) * s.z;
+    r(2, 2) = (1.0f - 2.0f * (xx + yy)) * s.z;
     r.m[12] = t.x;
     r.m[13] = t.y;
     r.m[14] = t.z;
+    r.m[15] = 1.0f;
     return r;
 }
 
