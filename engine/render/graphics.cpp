@@ -255,16 +255,19 @@ void RefreshRegistry(State& s) {
     std::uint64_t order = 0;
     SceneObject::VisitLoaded([&](const SceneObject& o) {
         ++order;
-        for (Renderer* r : o.GetComponents<Renderer>())
-            if (r->isActiveAndEnabled()) {
+        o.ForEachComponent([&](Component& c) {
+            if (!c.drawable()) return;
+            if (auto* r = dynamic_cast<Renderer*>(&c); r != nullptr && r->isActiveAndEnabled()) {
                 Entry& e = s.renderers.emplace_back();
                 e.renderer = r;
                 e.hierarchy = order;
                 e.plainMesh = typeid(*r) == typeid(MeshRenderer);
                 if (e.plainMesh) e.filter = o.GetComponent<MeshFilter>();
             }
-        for (ParticleSystem* p : o.GetComponents<ParticleSystem>())
-            if (p->isActiveAndEnabled()) s.particleSystems.emplace_back(p, order);
+            if (auto* p = dynamic_cast<ParticleSystem*>(&c);
+                p != nullptr && p->isActiveAndEnabled())
+                s.particleSystems.emplace_back(p, order);
+        });
         return true;
     });
     s.registryVersion = version;
