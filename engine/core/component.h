@@ -66,8 +66,14 @@ public:
     const std::string& name() const override;
     std::string TypeName() const override;
 
+    /// Whether the graphics front end draws components of this kind (renderers and particle
+    /// systems say so when made), so that its walks over every component test no types for the
+    /// rest.
+    bool drawable() const { return drawable_; }
+
 protected:
     Component();
+    void SetDrawable() { drawable_ = true; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -94,6 +100,7 @@ private:
     bool tearing_ = false;     // in its end-of-frame disable step
     bool isBehaviour_ = false;
     bool canDisable_ = true;
+    bool drawable_ = false;
 };
 
 /// A component with frame callbacks, routines and timed calls.

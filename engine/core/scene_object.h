@@ -137,6 +137,13 @@ public:
     }
     /// The components in order (the transform first).
     std::vector<Component*> GetAllComponents() const;
+    /// Calls `visit(Component&)` for every component, in component order, without copying the
+    /// list; `visit` must not add or remove components.
+    template <class F>
+    void ForEachComponent(F&& visit) const {
+        for (const auto& c : components_)
+            visit(*c);
+    }
     std::size_t componentCount() const { return components_.size(); }
 
     // --- queries across the loaded scenes -----------------------------------------------------

@@ -16,6 +16,7 @@ Transform::Transform() = default;
 void Transform::MarkChanged() {
     hasChanged = true;
     worldEpoch_ = 0;
+    changeStamp_ = ++s_stampClock;
     for (Transform* c : children_)
         c->MarkChanged();
 }

@@ -78,6 +78,11 @@ public:
 
     /// Set whenever the placement of this transform or an ancestor changes; cleared by its user.
     bool hasChanged = true;
+    /// A number that differs from any earlier one whenever the world placement may have changed
+    /// (the local position, rotation or scale of this transform or an ancestor, or its parent).
+    /// Cheap to read: users keep the value they last worked from and redo their work only when it
+    /// moved on.
+    std::uint64_t changeStamp() const { return worldCached_ ? changeStamp_ : ++s_stampClock; }
 
     // --- hierarchy ---------------------------------------------------------------------------
     Transform* parent() const { return parent_; }
@@ -129,6 +134,9 @@ private:
     mutable std::uint32_t worldEpoch_ = 0;  // world_ is valid while it equals s_worldEpoch
     bool worldCached_ = true;
     static inline std::uint32_t s_worldEpoch = 1;
+    // Never 0, so that 0 can stand for "not seen yet".
+    static inline std::uint64_t s_stampClock = 0;
+    std::uint64_t changeStamp_ = ++s_stampClock;
 
     Vector3 localPosition_;
     Quaternion localRotation_;

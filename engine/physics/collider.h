@@ -36,6 +36,8 @@ public:
     Rigidbody* attachedRigidbody() const;
     /// Whether the collider is in the physics world.
     bool inWorld() const { return worldId_ != 0; }
+    /// The collider in the physics world (0 while out of it).
+    PhysicsWorld::Id worldId() const { return worldId_; }
     /// The shape in the space of the collider's own transform (scale not applied).
     virtual ShapeDesc LocalShape() const = 0;
 
@@ -55,7 +57,10 @@ private:
     PhysicsWorld::Id worldId_ = 0;
     Rigidbody* body_ = nullptr;  // owner body at the last sync
     bool ownerDirty_ = true;
-    // What the world holds, to send only changes.
+    // What the world holds, to send only changes; and what it was worked out from (the
+    // transform's change stamp and the unscaled shape), to skip the work when nothing moved.
+    std::uint64_t lastStamp_ = 0;
+    ShapeDesc lastLocalShape_;
     ShapeDesc lastShape_;
     Pose lastLocal_;
     int lastLayer_ = -1;

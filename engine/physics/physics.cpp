@@ -157,13 +157,19 @@ void PhysicsSystem::Sync() {
         SyncBody(*b);
     for (Collider* c : colliders_)
         SyncCollider(*c);
+    fullSync_ = false;
+}
+
+void PhysicsSystem::ForgetSyncState() {
+    fullSync_ = true;
 }
 
 void PhysicsSystem::SyncBody(Rigidbody& b) {
     PhysicsWorld& w = *world_;
     Transform& t = b.transform();
-    const Pose here{t.position(), t.rotation()};
+    const std::uint64_t stamp = t.changeStamp();
     if (b.worldId_ == 0) {
+        const Pose here{t.position(), t.rotation()};
         b.worldId_ = w.CreateBody(b.isKinematic ? BodyType::Kinematic : BodyType::Dynamic, here);
         b.appliedKinematic_ = b.isKinematic;
         b.appliedMass_ = -1.0f;
@@ -172,6 +178,7 @@ void PhysicsSystem::SyncBody(Rigidbody& b) {
         b.appliedLocks_ = AxisLocks{};
         b.syncedPosition_ = here.position;
         b.syncedRotation_ = here.rotation;
+        b.syncedStamp_ = stamp;
         w.SetLocks(b.worldId_, b.constraints);
         b.appliedLocks_ = b.constraints;
         OwnersChanged();
@@ -210,6 +217,7 @@ void PhysicsSystem::SyncBody(Rigidbody& b) {
         t.SetPositionAndRotation(b.teleport_->position, b.teleport_->rotation);
         b.syncedPosition_ = t.position();
         b.syncedRotation_ = t.rotation();
+        b.syncedStamp_ = t.changeStamp();
         b.teleport_.reset();
         b.movePosition_.reset();
         b.moveRotation_.reset();
@@ -221,11 +229,16 @@ void PhysicsSystem::SyncBody(Rigidbody& b) {
         b.movePosition_.reset();
         b.moveRotation_.reset();
         b.moved_ = true;
-    } else if (!Same(here.position, b.syncedPosition_) || !Same(here.rotation, b.syncedRotation_)) {
-        // Code or a tween moved the transform: the body jumps there.
-        w.TeleportBody(id, here);
-        b.syncedPosition_ = here.position;
-        b.syncedRotation_ = here.rotation;
+    } else if (stamp != b.syncedStamp_ || fullSync_) {
+        // The transform may have moved since it last stood at the synced pose.
+        const Pose here{t.position(), t.rotation()};
+        if (!Same(here.position, b.syncedPosition_) || !Same(here.rotation, b.syncedRotation_)) {
+            // Code or a tween moved the transform: the body jumps there.
+            w.TeleportBody(id, here);
+            b.syncedPosition_ = here.position;
+            b.syncedRotation_ = here.rotation;
+        }
+        b.syncedStamp_ = stamp;
     }
 
     if (b.velocity_) w.SetLinearVelocity(id, *b.velocity_);
@@ -267,6 +280,7 @@ ShapeDesc Scaled(ShapeDesc d, Vector3 scale) {
 
 void PhysicsSystem::SyncCollider(Collider& c) {
     PhysicsWorld& w = *world_;
+    const bool ownerChanged = c.ownerDirty_;
     if (c.ownerDirty_) {
         c.body_ = c.FindOwner();
         c.ownerDirty_ = false;
@@ -274,7 +288,16 @@ void PhysicsSystem::SyncCollider(Collider& c) {
     Rigidbody* body = c.body_;
     const PhysicsWorld::Id bodyId = body ? body->worldId_ : 0;
     Transform& t = c.transform();
-    const ShapeDesc shape = Scaled(c.LocalShape(), t.lossyScale());
+    // The body's transform is this one or an ancestor, so this stamp moves with the body too.
+    const std::uint64_t stamp = t.changeStamp();
+    const ShapeDesc localShape = c.LocalShape();
+    const int layer = c.sceneObject().layer();
+    if (c.worldId_ != 0 && !fullSync_ && !ownerChanged && stamp == c.lastStamp_ &&
+        bodyId == c.lastBodyId_ && localShape == c.lastLocalShape_ && layer == c.lastLayer_ &&
+        c.isTrigger == c.lastTrigger_) {
+        return;  // the world already holds what the sync would work out
+    }
+    const ShapeDesc shape = Scaled(localShape, t.lossyScale());
     // Relative to the body, or in the world; a collider on the body's own object sits at its
     // origin, which needs no transform maths at all.
     Pose local;
@@ -285,7 +308,6 @@ void PhysicsSystem::SyncCollider(Collider& c) {
         local.position = inv * (t.position() - body->transform().position());
         local.rotation = inv * t.rotation();
     }
-    const int layer = c.sceneObject().layer();
 
     if (c.worldId_ == 0) {
         c.worldId_ = w.CreateCollider(bodyId, shape, local, layer, c.isTrigger, c.creationOrder());
@@ -306,6 +328,8 @@ void PhysicsSystem::SyncCollider(Collider& c) {
     c.lastTrigger_ = c.isTrigger;
     c.lastLayer_ = layer;
     c.lastShape_ = shape;
+    c.lastLocalShape_ = localShape;
+    c.lastStamp_ = stamp;
 }
 
 void PhysicsSystem::WriteBack() {
@@ -318,6 +342,7 @@ void PhysicsSystem::WriteBack() {
         t.SetPositionAndRotation(p.position, p.rotation);
         b->syncedPosition_ = t.position();
         b->syncedRotation_ = t.rotation();
+        b->syncedStamp_ = t.changeStamp();
         b->moved_ = false;
     }
 }

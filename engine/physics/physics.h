@@ -94,6 +94,9 @@ public:
     void OwnersChanged();
 
     void Sync();
+    /// Forgets what the syncs so far were worked out from, so that the next one works out every
+    /// body and collider afresh (checks compare against it).
+    void ForgetSyncState();
     void Step();
     int Raycast(const Ray& ray, std::span<RaycastHit> hits, float maxDistance,
                 std::uint32_t layerMask);
@@ -136,6 +139,7 @@ private:
     std::vector<Delivery> removalExits_;
     std::vector<PhysicsEvent> removalScratch_;
     bool dispatching_ = false;
+    bool fullSync_ = false;  // the next sync skips nothing
     static inline bool gone_ = false;
 };
 

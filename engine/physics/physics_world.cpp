@@ -167,6 +167,9 @@ struct PhysicsWorld::Impl {
         world.setGravity(Bt(s.gravity));
         // Every contact is gathered after the step; Bullet calls nothing of ours meanwhile.
         world.getDispatchInfo().m_allowedCcdPenetration = 0.0f;
+        // A step refreshes the bounds of awake objects only: static colliders and sleeping
+        // bodies stand still, and every place that moves one of them refreshes its bounds itself.
+        world.setForceUpdateAllAabbs(false);
     }
 
     ~Impl() {
@@ -334,6 +337,7 @@ struct PhysicsWorld::Impl {
     void Readd(BodyRec& b) {
         world.removeRigidBody(b.rb.get());
         world.addRigidBody(b.rb.get());
+        world.updateSingleAabb(b.rb.get());
         if (b.type == BodyType::Dynamic) {
             b.rb->setGravity(b.useGravity ? Bt(settings.gravity) : btVector3(0, 0, 0));
         }
@@ -341,6 +345,7 @@ struct PhysicsWorld::Impl {
     void Readd(ColliderRec& c) {
         world.removeCollisionObject(c.object.get());
         world.addCollisionObject(c.object.get());
+        world.updateSingleAabb(c.object.get());
     }
 
     void MakeOwnObject(ColliderRec& c, Id id) {
@@ -357,6 +362,8 @@ struct PhysicsWorld::Impl {
         c.object->setWorldTransform(ColliderWorld(c));
         c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
         world.addCollisionObject(c.object.get());
+        // With the contact margin, as the steps of awake objects keep theirs.
+        world.updateSingleAabb(c.object.get());
     }
 
     /// Takes a collider out of its body or out of the world, keeping its record.
@@ -643,6 +650,7 @@ PhysicsWorld::Id PhysicsWorld::CreateBody(BodyType type, const Pose& pose) {
     b.rb->setInterpolationWorldTransform(Bt(pose));
     m.UpdateMass(b);
     m.world.addRigidBody(b.rb.get());
+    m.world.updateSingleAabb(b.rb.get());
     if (type == BodyType::Dynamic) m.UpdateMass(b);
     ++m.liveBodies;
     return id;
@@ -932,6 +940,28 @@ void PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t l
     const btVector3 to = Bt(ray.origin + dir * maxDistance);
     Impl::RayCollector collector(*impl_, from, to, maxDistance, layerMask, sink);
     impl_->world.rayTest(from, to, collector);
+}
+
+PhysicsWorld::ColliderState PhysicsWorld::GetColliderState(Id collider) const {
+    const ColliderRec& c = impl_->Coll(collider);
+    ColliderState out;
+    out.body = c.body;
+    out.shape = c.desc;
+    out.local = c.local;
+    out.layer = c.layer;
+    out.trigger = c.trigger;
+    const btCollisionObject* o = c.object ? c.object.get() : impl_->bodies[c.body].rb.get();
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    out.boundsMin = Ev(proxy->m_aabbMin);
+    out.boundsMax = Ev(proxy->m_aabbMax);
+    return out;
+}
+
+void PhysicsWorld::RefreshAllBounds() {
+    const bool force = impl_->world.getForceUpdateAllAabbs();
+    impl_->world.setForceUpdateAllAabbs(true);
+    impl_->world.updateAabbs();
+    impl_->world.setForceUpdateAllAabbs(force);
 }
 
 int PhysicsWorld::bodyCount() const {

@@ -155,6 +155,21 @@ public:
     void RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask,
                     HitSink& sink) const;
 
+    /// What the world holds for a collider: its body, shape, pose, layer and trigger flag as
+    /// last given, and the bounds the broadphase keeps for its collision object (tests compare
+    /// it with a full re-sync).
+    struct ColliderState {
+        Id body = 0;
+        ShapeDesc shape;
+        Pose local;
+        int layer = 0;
+        bool trigger = false;
+        Vector3 boundsMin, boundsMax;
+    };
+    ColliderState GetColliderState(Id collider) const;
+    /// Works out the bounds of every collision object afresh, moving or not.
+    void RefreshAllBounds();
+
     /// Bodies and colliders alive (for tests and benchmarks).
     int bodyCount() const;
     int colliderCount() const;

@@ -90,6 +90,8 @@ private:
     // The transform pose the world was last given or wrote back (to see code moving it).
     Vector3 syncedPosition_;
     Quaternion syncedRotation_;
+    // The transform's change stamp when it last stood at the synced pose (0: not known).
+    std::uint64_t syncedStamp_ = 0;
     // Pending changes.
     std::optional<Vector3> movePosition_;
     std::optional<Quaternion> moveRotation_;

@@ -1,6 +1,7 @@
 #include "engine/render/graphics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
@@ -19,19 +20,31 @@ namespace Engine::Graphics {
 
 namespace {
 
-// True when the box lies wholly outside one plane of the clip volume: for each plane
-// (w + x >= 0, w - x >= 0, and so on for y and z), the corner furthest inside is still outside.
-bool OutsideView(const Bounds& b, const Matrix4x4& viewProj) {
-    const auto& m = viewProj.m;  // column-major: row r of column c is m[c * 4 + r]
-    const Vector3 c = b.center, e = b.extents;
-    for (int row = 0; row < 3; ++row) {
-        for (const float sign : {1.0f, -1.0f}) {
-            const float px = m[3] + sign * m[row], py = m[7] + sign * m[4 + row],
-                        pz = m[11] + sign * m[8 + row], pw = m[15] + sign * m[12 + row];
-            const float centre = px * c.x + py * c.y + pz * c.z + pw;
-            const float reach = std::abs(px) * e.x + std::abs(py) * e.y + std::abs(pz) * e.z;
-            if (centre + reach < 0) return true;
+// The six planes of a camera's clip volume (w + x >= 0, w - x >= 0, and so on for y and z), as
+// x, y, z and w coefficients, worked out once per pass.
+struct ViewPlanes {
+    std::array<std::array<float, 4>, 6> p{};
+    ViewPlanes() = default;
+    explicit ViewPlanes(const Matrix4x4& viewProj) {
+        const auto& m = viewProj.m;  // column-major: row r of column c is m[c * 4 + r]
+        int i = 0;
+        for (int row = 0; row < 3; ++row) {
+            for (const float sign : {1.0f, -1.0f}) {
+                p[i++] = {m[3] + sign * m[row], m[7] + sign * m[4 + row], m[11] + sign * m[8 + row],
+                          m[15] + sign * m[12 + row]};
+            }
         }
+    }
+};
+
+// True when the box lies wholly outside one plane of the clip volume: the corner furthest
+// inside that plane is still outside.
+bool OutsideView(const Bounds& b, const ViewPlanes& planes) {
+    const Vector3 c = b.center, e = b.extents;
+    for (const auto& [px, py, pz, pw] : planes.p) {
+        const float centre = px * c.x + py * c.y + pz * c.z + pw;
+        const float reach = std::abs(px) * e.x + std::abs(py) * e.y + std::abs(pz) * e.z;
+        if (centre + reach < 0) return true;
     }
     return false;
 }
@@ -75,11 +88,11 @@ struct Entry {
         else
             renderer->Collect(sink);
     }
-    bool Outside(const Bounds& b, const Matrix4x4& viewProj) {
-        if (!plainMesh || !boundsKept) return OutsideView(b, viewProj);
+    bool Outside(const Bounds& b, const Matrix4x4& viewProj, const ViewPlanes& planes) {
+        if (!plainMesh || !boundsKept) return OutsideView(b, planes);
         if (!cullKept || std::memcmp(&viewProj, &cullViewProj, sizeof viewProj) != 0) {
             cullViewProj = viewProj;
-            outside = OutsideView(b, viewProj);
+            outside = OutsideView(b, planes);
             cullKept = true;
         }
         return outside;
@@ -106,6 +119,9 @@ struct SortKey {
 struct SortCache {
     std::vector<SortKey> keys;         // as they came, last time
     std::vector<std::uint32_t> order;  // the items' sorted order then (empty: already in order)
+    // The items as they came, kept from frame to frame: a steady frame writes the same meshes,
+    // materials and textures into the same places, which costs no reference counting.
+    std::vector<DrawItem> collected;
 };
 
 struct State {
@@ -153,17 +169,28 @@ State& S() {
     return *s;
 }
 
+// Writes a pass's items, in the order they come, over those of the frame before.
 struct Collector final : DrawSink {
-    CameraPass* pass = nullptr;
+    std::vector<DrawItem>* items = nullptr;
+    std::size_t used = 0;
     Renderer* renderer = nullptr;
     std::uint64_t hierarchy = 0;
     int layer = 0, order = 0;
+
+    void Begin(std::vector<DrawItem>& into) {
+        items = &into;
+        used = 0;
+    }
+    /// Drops what the frame before had beyond this frame's items.
+    void End() { items->resize(used); }
+    DrawItem& last() { return (*items)[used - 1]; }
 
     void Add(const std::shared_ptr<const Mesh>& mesh, int subMesh,
              const std::shared_ptr<const Material>& material, const Matrix4x4& matrix,
              const std::shared_ptr<const Texture>& textureOverride) override {
         if (!mesh || !material) return;
-        DrawItem& item = pass->items.emplace_back();
+        if (used == items->size()) items->emplace_back();
+        DrawItem& item = (*items)[used++];
         item.renderer = Ref<Renderer>(renderer);
         item.source = Ref<Component>(renderer);
         item.mesh = mesh;
@@ -175,6 +202,8 @@ struct Collector final : DrawSink {
         if (textureOverride) m.mainTexture = textureOverride;
         m.renderQueue = material->renderQueue();
         item.matrix = matrix;
+        item.clipped = false;
+        item.clip = Rect();
         item.sortingLayer = layer;
         item.sortingOrder = order;
         item.hierarchyOrder = hierarchy;
@@ -184,20 +213,21 @@ struct Collector final : DrawSink {
                     const std::shared_ptr<const Material>& material, const Matrix4x4& matrix,
                     const std::shared_ptr<const Texture>& textureOverride,
                     const Rect& clip) override {
-        const std::size_t before = pass->items.size();
+        const std::size_t before = used;
         Add(mesh, subMesh, material, matrix, textureOverride);
-        if (pass->items.size() == before) return;
-        pass->items.back().clipped = true;
-        pass->items.back().clip = clip;
+        if (used == before) return;
+        last().clipped = true;
+        last().clip = clip;
     }
 };
 
-void SortItems(std::vector<DrawItem>& items, SortCache& cache) {
+// Writes the collected items into `items` in sorted order, over those of the frame before.
+void SortItems(const std::vector<DrawItem>& collected, std::vector<DrawItem>& items,
+               SortCache& cache) {
     static std::vector<SortKey> keys;
-    static std::vector<DrawItem> sorted;
     keys.clear();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const DrawItem& it = items[i];
+    for (std::size_t i = 0; i < collected.size(); ++i) {
+        const DrawItem& it = collected[i];
         keys.push_back({it.material.renderQueue > 2500, it.sortingLayer, it.sortingOrder,
                         it.hierarchyOrder, static_cast<std::uint32_t>(i)});
     }
@@ -210,13 +240,9 @@ void SortItems(std::vector<DrawItem>& items, SortCache& cache) {
                 cache.order.push_back(k.index);
         }
     }
-    if (cache.order.empty()) return;
-    sorted.clear();
-    sorted.reserve(items.size());
-    for (std::uint32_t i : cache.order)
-        sorted.push_back(std::move(items[i]));
-    items.swap(sorted);
-    sorted.clear();
+    items.resize(collected.size());
+    for (std::size_t k = 0; k < collected.size(); ++k)
+        items[k] = collected[cache.order.empty() ? k : cache.order[k]];
 }
 
 // Every active renderer with its place in the hierarchy, walked again only after the world's
@@ -229,16 +255,19 @@ void RefreshRegistry(State& s) {
     std::uint64_t order = 0;
     SceneObject::VisitLoaded([&](const SceneObject& o) {
         ++order;
-        for (Renderer* r : o.GetComponents<Renderer>())
-            if (r->isActiveAndEnabled()) {
+        o.ForEachComponent([&](Component& c) {
+            if (!c.drawable()) return;
+            if (auto* r = dynamic_cast<Renderer*>(&c); r != nullptr && r->isActiveAndEnabled()) {
                 Entry& e = s.renderers.emplace_back();
                 e.renderer = r;
                 e.hierarchy = order;
                 e.plainMesh = typeid(*r) == typeid(MeshRenderer);
                 if (e.plainMesh) e.filter = o.GetComponent<MeshFilter>();
             }
-        for (ParticleSystem* p : o.GetComponents<ParticleSystem>())
-            if (p->isActiveAndEnabled()) s.particleSystems.emplace_back(p, order);
+            if (auto* p = dynamic_cast<ParticleSystem*>(&c);
+                p != nullptr && p->isActiveAndEnabled())
+                s.particleSystems.emplace_back(p, order);
+        });
         return true;
     });
     s.registryVersion = version;
@@ -268,6 +297,25 @@ std::unique_ptr<RenderBackend> SetBackend(std::unique_ptr<RenderBackend> backend
 RenderBackend& backend() {
     return *S().backend;
 }
+
+}  // namespace Engine::Graphics
+
+namespace Engine {
+
+void NullRenderBackend::Execute(const DrawList& list) {
+    // The front end's own list stays as it is until the next frame builds it again.
+    if (&list == &Graphics::lastDrawList()) {
+        last_ = &list;
+    } else {
+        copy_ = list;
+        last_ = &copy_;
+    }
+    ++frames_;
+}
+
+}  // namespace Engine
+
+namespace Engine::Graphics {
 
 NullRenderBackend* nullBackend() {
     return dynamic_cast<NullRenderBackend*>(S().backend.get());
@@ -304,14 +352,22 @@ void BuildDrawList(DrawList& out) {
     out.frame = ++s.frame;
     // The passes are kept from frame to frame, so that their item lists keep their storage.
     std::size_t passesUsed = 0;
+    Collector collector;
+    // A pass's items are written over those it had the frame before (see Collector).
     auto nextPass = [&]() -> CameraPass& {
         if (passesUsed == out.passes.size()) out.passes.emplace_back();
         CameraPass& p = out.passes[passesUsed++];
         std::vector<DrawItem> items = std::move(p.items);
-        items.clear();
         p = CameraPass{};
         p.items = std::move(items);
+        collector.Begin(SortCacheFor(s, passesUsed - 1).collected);
         return p;
+    };
+    // Sorts what the collector gathered into the pass.
+    auto finishPass = [&](CameraPass& p) {
+        collector.End();
+        SortCache& cache = SortCacheFor(s, passesUsed - 1);
+        SortItems(cache.collected, p.items, cache);
     };
     if (Light* light = Light::main()) {
         out.light.enabled = true;
@@ -335,7 +391,6 @@ void BuildDrawList(DrawList& out) {
         return a->depth < b->depth;
     });
 
-    Collector collector;
     for (Camera* cam : s.cameras) {
         if (!cam->isActiveAndEnabled()) continue;
         CameraPass& pass = nextPass();
@@ -349,8 +404,8 @@ void BuildDrawList(DrawList& out) {
         pass.clearFlags = cam->clearFlags;
         pass.backgroundColor = cam->backgroundColor;
         const Matrix4x4 viewProj = pass.projection * pass.view;
+        const ViewPlanes planes(viewProj);
         const Vector3 eye = cam->transform().position();
-        collector.pass = &pass;
         for (Entry& e : s.renderers) {
             Renderer* r = e.renderer;
             const int layer = r->sceneObject().layer();
@@ -358,7 +413,7 @@ void BuildDrawList(DrawList& out) {
             const Bounds b = e.WorldBounds();
             if (Vector3::Distance(eye, b.center) > cam->CullDistance(layer) + b.extents.Magnitude())
                 continue;
-            if (e.Outside(b, viewProj)) continue;
+            if (e.Outside(b, viewProj, planes)) continue;
             collector.renderer = r;
             collector.hierarchy = e.hierarchy;
             collector.layer = r->sortingLayerValue();
@@ -378,24 +433,30 @@ void BuildDrawList(DrawList& out) {
             mesh->SetUVs(s.particleScratch.uvs);
             mesh->SetColors(s.particleScratch.colors);
             mesh->SetTriangles(s.particleScratch.indices);
-            if (OutsideView(mesh->bounds(), viewProj)) continue;
+            if (OutsideView(mesh->bounds(), planes)) continue;
             collector.renderer = nullptr;
             collector.hierarchy = hierarchy;
             collector.layer = SortingLayer::NameToValue(p->sortingLayerName);
             collector.order = p->sortingOrder;
             collector.Add(mesh, 0, p->material ? p->material : ParticleMaterial(),
                           Matrix4x4::Identity(), nullptr);
-            pass.items.back().source = Ref<Component>(p);
+            collector.last().source = Ref<Component>(p);
         }
-        SortItems(pass.items, SortCacheFor(s, passesUsed - 1));
+        finishPass(pass);
     }
 
     // Screen overlays: one last pass in pixels, over everything the cameras drew.
     bool anyOverlay = false;
     for (const Entry& e : s.renderers)
         anyOverlay |= e.renderer->IsScreenOverlay() && e.HasContent();
-    if (!anyOverlay) {
+    // Passes of earlier frames that this one no longer has let go of what they drew.
+    auto dropUnused = [&] {
         out.passes.resize(passesUsed);
+        for (std::size_t k = passesUsed; k < s.sortCaches.size(); ++k)
+            s.sortCaches[k].collected.clear();
+    };
+    if (!anyOverlay) {
+        dropUnused();
         return;
     }
     CameraPass& overlay = nextPass();
@@ -405,7 +466,6 @@ void BuildDrawList(DrawList& out) {
     overlay.targetWidth = w;
     overlay.targetHeight = h;
     overlay.clearFlags = CameraClearFlags::Depth;
-    collector.pass = &overlay;
     for (const Entry& e : s.renderers) {
         Renderer* r = e.renderer;
         if (!r->IsScreenOverlay() || !e.HasContent()) continue;
@@ -415,8 +475,8 @@ void BuildDrawList(DrawList& out) {
         collector.order = r->sortingOrder;
         r->Collect(collector);
     }
-    SortItems(overlay.items, SortCacheFor(s, passesUsed - 1));
-    out.passes.resize(passesUsed);
+    finishPass(overlay);
+    dropUnused();
 }
 
 }  // namespace Engine::Graphics

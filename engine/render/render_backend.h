@@ -25,16 +25,14 @@ public:
 class NullRenderBackend : public RenderBackend {
 public:
     const char* name() const override { return "null"; }
-    void Execute(const DrawList& list) override {
-        last_ = list;
-        ++frames_;
-    }
+    void Execute(const DrawList& list) override;
     /// The list of the last frame.
-    const DrawList& lastList() const { return last_; }
+    const DrawList& lastList() const { return *last_; }
     std::uint64_t framesExecuted() const { return frames_; }
 
 private:
-    DrawList last_;
+    DrawList copy_;
+    const DrawList* last_ = &copy_;
     std::uint64_t frames_ = 0;
 };
 

@@ -37,6 +37,7 @@ public:
 
 class Renderer : public Component {
 public:
+    Renderer() { SetDrawable(); }
     // --- fields (scene data) -------------------------------------------------------------------
     /// One material per sub-mesh; sub-meshes past the list reuse the last material.
     std::vector<std::shared_ptr<const Material>> sharedMaterials;

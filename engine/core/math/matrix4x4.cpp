@@ -1,6 +1,11 @@
 #include "engine/core/math/matrix4x4.h"
 
 #include <cmath>
+#include <cstddef>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Engine {
 
@@ -45,15 +50,25 @@ Matrix4x4 Matrix4x4::Scale(Vector3 s) {
 }
 
 Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) {
-    Matrix4x4 r = Rotate(q);
-    for (int row = 0; row < 3; ++row) {
-        r(row, 0) *= s.x;
-        r(row, 1) *= s.y;
-        r(row, 2) *= s.z;
-    }
+    // Rotate(q) with its columns scaled, in one go (the same roundings, so the same bits).
+    q = Quaternion::Normalize(q);
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    Matrix4x4 r;
+    r(0, 0) = (1.0f - 2.0f * (yy + zz)) * s.x;
+    r(1, 0) = 2.0f * (xy + wz) * s.x;
+    r(2, 0) = 2.0f * (xz - wy) * s.x;
+    r(0, 1) = 2.0f * (xy - wz) * s.y;
+    r(1, 1) = (1.0f - 2.0f * (xx + zz)) * s.y;
+    r(2, 1) = 2.0f * (yz + wx) * s.y;
+    r(0, 2) = 2.0f * (xz + wy) * s.z;
+    r(1, 2) = 2.0f * (yz - wx) * s.z;
+    r(2, 2) = (1.0f - 2.0f * (xx + yy)) * s.z;
     r.m[12] = t.x;
     r.m[13] = t.y;
     r.m[14] = t.z;
+    r.m[15] = 1.0f;
     return r;
 }
 
@@ -82,6 +97,21 @@ Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, flo
 
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
     Matrix4x4 r;
+#ifdef __SSE2__
+    // Four rows at once; each element is still ((0 + a0 b0) + a1 b1) + a2 b2) + a3 b3, in that
+    // order, so the result is the same to the bit as the loop below.
+    const __m128 a0 = _mm_loadu_ps(&m[0]), a1 = _mm_loadu_ps(&m[4]), a2 = _mm_loadu_ps(&m[8]),
+                 a3 = _mm_loadu_ps(&m[12]);
+    for (int c = 0; c < 4; ++c) {
+        const float* b = &o.m[static_cast<std::size_t>(c) * 4];
+        __m128 s = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(a0, _mm_set1_ps(b[0])));
+        s = _mm_add_ps(s, _mm_mul_ps(a1, _mm_set1_ps(b[1])));
+        s = _mm_add_ps(s, _mm_mul_ps(a2, _mm_set1_ps(b[2])));
+        s = _mm_add_ps(s, _mm_mul_ps(a3, _mm_set1_ps(b[3])));
+        _mm_storeu_ps(&r.m[static_cast<std::size_t>(c) * 4], s);
+    }
+    return r;
+#endif
     for (int c = 0; c < 4; ++c) {
         for (int row = 0; row < 4; ++row) {
             float s = 0.0f;

@@ -77,6 +77,7 @@ struct ParticleMesh {
 
 class ParticleSystem : public Component {
 public:
+    ParticleSystem() { SetDrawable(); }
     // --- main -------------------------------------------------------------------------------
     /// Seconds of one emission cycle (at least 0.05).
     float duration = 5;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
 #include "engine/core/math/math.h"
 
 namespace Engine {
@@ -96,6 +101,33 @@ TEST(Matrix4x4, TrsInverseAndConversions) {
     EXPECT_NEAR(m.Determinant(), 8.0f, 1e-4f);
     Matrix4x4 singular = Matrix4x4::Scale({1, 0, 1});
     EXPECT_EQ(singular.Inverse(), Matrix4x4());
+}
+
+// Each element of a product is the row-by-column sum taken in order from zero, to the bit
+// (world matrices and the physics poses made from them must not drift with how it is computed).
+TEST(Matrix4x4, ProductIsTheInOrderSumToTheBit) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> value(-100.0f, 100.0f);
+    for (int round = 0; round < 200; ++round) {
+        Matrix4x4 a, b;
+        for (int i = 0; i < 16; ++i) {
+            a.m[i] = value(random);
+            b.m[i] = value(random);
+        }
+        if (round % 4 == 0) a.m[round % 16] = -0.0f, b.m[(round / 4) % 16] = -0.0f;
+        const Matrix4x4 p = a * b;
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col) {
+                float sum = 0.0f;
+                for (int k = 0; k < 4; ++k)
+                    sum += a(row, k) * b(k, col);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(p(row, col)),
+                          std::bit_cast<std::uint32_t>(sum))
+                    << row << "," << col;
+            }
+    }
+    const Matrix4x4 zeros = Matrix4x4::Scale({-0.0f, -0.0f, -0.0f}) * Matrix4x4::Identity();
+    EXPECT_FALSE(std::signbit(zeros.m[0]));  // 0 + (-0 * 1) is +0
 }
 
 TEST(Matrix4x4, ProjectionsLookAlongPlusZ) {

@@ -17,19 +17,12 @@
 #include "engine/render/graphics.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
+#include "tests/engine/core/change_in_update.h"
 
 namespace Engine {
 namespace {
 
-// Runs one change in its Update, in the frame after it was given.
-class Change : public Behaviour {
-public:
-    std::function<void()> action;
-    void Update() override {
-        if (action) std::exchange(action, nullptr)();
-    }
-    std::string TypeName() const override { return "Change"; }
-};
+using Change = Testing::ChangeInUpdate;
 
 Matrix4x4 FreshWorld(const Transform& t) {
     Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
@@ -199,6 +192,38 @@ TEST(DrawListCache, RefreshesWhatChangedAsAFullRebuildWould) {
     }
     World::Get().Reset();
     ProjectSettings::Get().ResetToDefaults();
+}
+
+// Items are written over those of the frame before: what is no longer drawn must not stay held.
+TEST(DrawListCache, WhatIsNoLongerDrawnIsLetGo) {
+    struct Case {
+        const char* what;
+        std::function<void(Board&)> change;
+    } cases[] = {
+        {"its mesh replaced",
+         [](Board& b) { b.wheel->GetComponent<MeshFilter>()->sharedMesh = Primitives::Quad(); }},
+        {"its object destroyed", [](Board& b) { Destroy(b.wheel); }},
+        {"the camera disabled, its mesh replaced",
+         [](Board& b) {
+             SceneObject::Find("cam")->GetComponent<Camera>()->SetEnabled(false);
+             b.wheel->GetComponent<MeshFilter>()->sharedMesh = Primitives::Quad();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World::Get().Reset();
+        Board b;
+        std::shared_ptr<Mesh> mesh = Primitives::Quad();
+        b.wheel->GetComponent<MeshFilter>()->sharedMesh = mesh;
+        b.runner.Step();
+        ASSERT_EQ(ItemsOf(Graphics::nullBackend()->lastList()).size(), 5u);
+        std::weak_ptr<Mesh> drawn = mesh;
+        mesh.reset();
+        c.change(b);
+        b.runner.Step();
+        EXPECT_TRUE(drawn.expired());
+    }
+    World::Get().Reset();
 }
 
 }  // namespace
