@@ -118,6 +118,33 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     state.SetLabel(level.scene);
 }
 
+// The busiest level at rest once it has settled: load it, let the first second go by untimed
+// (colliders made, obstacles settling), then time the next 60 frames with every car parked.
+void BM_ParkedLevelFrame(benchmark::State& state) {
+    const Level& level = Busiest();
+    if (level.scene.empty()) {
+        state.SkipWithError("no level ships");
+        return;
+    }
+    Frame frame;
+    constexpr int kFrames = 60;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!frame.Load(level.scene)) {
+            state.SkipWithError("the level does not load");
+            return;
+        }
+        frame.runner.StepFrames(kFrames);
+        state.ResumeTiming();
+        frame.runner.StepFrames(kFrames);
+    }
+    state.counters["cars"] = static_cast<double>(level.source.cars.size());
+    state.counters["per_frame"] = benchmark::Counter(
+        kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetLabel(level.scene);
+}
+BENCHMARK(BM_ParkedLevelFrame)->Unit(benchmark::kMillisecond);
+
 // Loading the busiest level's scene: read, build, swap in, and the first frame's starts.
 void BM_LevelLoad(benchmark::State& state) {
     const Level& level = Busiest();
