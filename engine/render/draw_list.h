@@ -31,6 +31,8 @@ struct MaterialSnapshot {
     Vector2 mainTextureOffset{0, 0};
     Vector2 mainTextureScale{1, 1};
     int renderQueue = kRenderQueueGeometry;
+    /// The material's version these values were read at (0: a texture replaced its own).
+    std::uint64_t version = 0;
 };
 
 struct DrawItem {

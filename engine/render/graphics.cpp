@@ -196,10 +196,16 @@ struct Collector final : DrawSink {
         item.mesh = mesh;
         item.subMesh = subMesh;
         MaterialSnapshot& m = item.material;
-        m.material = material;
-        m.shader = material->shader();
-        material->GetMainValues(m.color, m.mainTexture, m.mainTextureOffset, m.mainTextureScale);
-        if (textureOverride) m.mainTexture = textureOverride;
+        // The slot's values of the frame before still hold while the material is the same one
+        // at the same version, read without a replaced texture both times.
+        if (textureOverride || m.version != material->version() || m.material != material) {
+            m.material = material;
+            m.shader = material->shader();
+            material->GetMainValues(m.color, m.mainTexture, m.mainTextureOffset,
+                                    m.mainTextureScale);
+            if (textureOverride) m.mainTexture = textureOverride;
+            m.version = textureOverride ? 0 : material->version();
+        }
         m.renderQueue = material->renderQueue();
         item.matrix = matrix;
         item.clipped = false;

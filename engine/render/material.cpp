@@ -1,8 +1,20 @@
 #include "engine/render/material.h"
 
+#include <atomic>
+
 namespace Engine {
 
-Material::Material(std::shared_ptr<const Shader> shader) : shader_(std::move(shader)) {}
+namespace {
+std::atomic<std::uint64_t> nextVersion{0};
+}  // namespace
+
+Material::Material(std::shared_ptr<const Shader> shader) : shader_(std::move(shader)) {
+    Changed();
+}
+
+void Material::Changed() {
+    version_ = nextVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Material::Material(const Material& other)
     : AssetOf(),
@@ -12,6 +24,7 @@ Material::Material(const Material& other)
       vectors_(other.vectors_),
       textures_(other.textures_) {
     SetName(other.Name());
+    Changed();
 }
 
 int Material::renderQueue() const {
@@ -21,6 +34,7 @@ int Material::renderQueue() const {
 
 void Material::SetFloat(std::string_view name, float v) {
     floats_.insert_or_assign(std::string(name), v);
+    Changed();
 }
 
 float Material::GetFloat(std::string_view name) const {
@@ -31,6 +45,7 @@ float Material::GetFloat(std::string_view name) const {
 void Material::SetVector(std::string_view name, Vector4 v) {
     vectors_.insert_or_assign(std::string(name), v);
     mainFound_ = false;
+    Changed();
 }
 
 Vector4 Material::GetVector(std::string_view name) const {
@@ -56,6 +71,7 @@ void Material::SetTexture(std::string_view name, std::shared_ptr<const Texture> 
         mainFound_ = false;
     }
     it->second.texture = std::move(t);
+    Changed();
 }
 
 std::shared_ptr<const Texture> Material::GetTexture(std::string_view name) const {
@@ -70,6 +86,7 @@ void Material::SetTextureOffset(std::string_view name, Vector2 v) {
         mainFound_ = false;
     }
     it->second.offset = v;
+    Changed();
 }
 
 Vector2 Material::GetTextureOffset(std::string_view name) const {
@@ -84,6 +101,7 @@ void Material::SetTextureScale(std::string_view name, Vector2 v) {
         mainFound_ = false;
     }
     it->second.scale = v;
+    Changed();
 }
 
 Vector2 Material::GetTextureScale(std::string_view name) const {
@@ -124,6 +142,7 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
     vectors_ = other.vectors_;
     textures_ = other.textures_;
     mainFound_ = false;
+    Changed();
 }
 
 }  // namespace Engine

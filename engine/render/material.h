@@ -4,6 +4,7 @@
 // another material. Renderers share one material until code asks for their own instance.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,10 +31,19 @@ public:
     Material& operator=(const Material&) = delete;
 
     const std::shared_ptr<const Shader>& shader() const { return shader_; }
-    void SetShader(std::shared_ptr<const Shader> shader) { shader_ = std::move(shader); }
+    void SetShader(std::shared_ptr<const Shader> shader) {
+        shader_ = std::move(shader);
+        Changed();
+    }
     /// The shader's queue unless one was set (-1 goes back to the shader's).
     int renderQueue() const;
-    void SetRenderQueue(int queue) { renderQueue_ = queue; }
+    void SetRenderQueue(int queue) {
+        renderQueue_ = queue;
+        Changed();
+    }
+    /// A number renewed by every setter, never the same for two materials or two states of one:
+    /// what was read from the material at one version still holds while it answers the same.
+    std::uint64_t version() const { return version_; }
 
     // --- the main colour and texture ------------------------------------------------------------
     Color color() const { return GetColor("_Color"); }
@@ -71,6 +81,8 @@ public:
     void CopyPropertiesFromMaterial(const Material& other);
 
 private:
+    void Changed();
+
     struct TextureSlot {
         std::shared_ptr<const Texture> texture;
         Vector2 offset{0, 0};
@@ -87,6 +99,7 @@ private:
     mutable const Vector4* mainColor_ = nullptr;
     mutable const TextureSlot* mainSlot_ = nullptr;
     mutable bool mainFound_ = false;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace Engine

@@ -35,6 +35,8 @@ struct Item {
     const Texture* texture;
     Color color;
     Vector2 offset, scale;
+    const Shader* shader;
+    int queue;
 };
 
 std::vector<Item> ItemsOf(const DrawList& list) {
@@ -43,7 +45,8 @@ std::vector<Item> ItemsOf(const DrawList& list) {
         for (const auto& item : pass.items)
             out.push_back({item.renderer->sceneObject().name(), item.matrix,
                            item.material.mainTexture.get(), item.material.color,
-                           item.material.mainTextureOffset, item.material.mainTextureScale});
+                           item.material.mainTextureOffset, item.material.mainTextureScale,
+                           item.material.shader.get(), item.material.renderQueue});
     return out;
 }
 
@@ -133,6 +136,31 @@ TEST(DrawListCache, RefreshesWhatChangedAsAFullRebuildWould) {
              b.material->SetMainTextureOffset({0.5f, 0});
          }},
         {"a material's colour set", [](Board& b) { b.material->SetColor(Color::Red()); }},
+        {"a material's colour set by name",
+         [](Board& b) { b.material->SetColor("_Color", Color::Blue()); }},
+        {"a material's colour set as a vector",
+         [](Board& b) {
+             b.material->SetVector("_Color", {0.25f, 0.5f, 0.75f, 1});
+         }},
+        {"a material's main texture set by name",
+         [](Board& b) { b.material->SetTexture("_MainTex", std::make_shared<Texture2D>(4, 4)); }},
+        {"a material's main texture offset set by name",
+         [](Board& b) {
+             b.material->SetTextureOffset("_MainTex", {0, 0.25f});
+         }},
+        {"a material's main texture scale set",
+         [](Board& b) {
+             b.material->SetMainTextureScale({3, 1});
+         }},
+        {"a material's main texture scale set by name",
+         [](Board& b) {
+             b.material->SetTextureScale("_MainTex", {1, 4});
+         }},
+        {"a material's shader and queue set",
+         [](Board& b) {
+             b.material->SetShader(Shader::Find("Unlit/Sprite/Transparent"));
+             b.material->SetRenderQueue(3100);
+         }},
         {"a material's values copied from another",
          [](Board& b) {
              Material other(nullptr);
@@ -172,6 +200,8 @@ TEST(DrawListCache, RefreshesWhatChangedAsAFullRebuildWould) {
             EXPECT_EQ(kept[i].color, rebuilt[i].color) << kept[i].name;
             EXPECT_EQ(kept[i].offset, rebuilt[i].offset) << kept[i].name;
             EXPECT_EQ(kept[i].scale, rebuilt[i].scale) << kept[i].name;
+            EXPECT_EQ(kept[i].shader, rebuilt[i].shader) << kept[i].name;
+            EXPECT_EQ(kept[i].queue, rebuilt[i].queue) << kept[i].name;
         }
         // The values a draw takes are the material's own.
         for (const auto& pass : full.passes)
