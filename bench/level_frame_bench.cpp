@@ -86,19 +86,15 @@ struct Frame {
     void Draw(const LevelTool::LevelSource& level) { DrawSolution(runner, *input, level); }
 };
 
-// One frame of the busiest level while `range(0)` of its cars drive (the first roads of the
-// solution drawn; the rest stay parked): each iteration times the first second of the last
-// replay (60 frames); the counter is the time per frame. With every road drawn, every car
-// drives; with none, the frames are those of the board at rest.
-void BM_BusiestLevelFrame(benchmark::State& state) {
+// Times 60 frames of the busiest level per iteration; `setUp` runs untimed after each load.
+// The counter is the time per frame.
+template <class SetUp>
+void TimeLevelFrames(benchmark::State& state, SetUp setUp) {
     const Level& level = Busiest();
     if (level.scene.empty()) {
         state.SkipWithError("no level ships");
         return;
     }
-    LevelTool::LevelSource drawn = level.source;
-    drawn.solution.resize(
-        std::min<std::size_t>(static_cast<std::size_t>(state.range(0)), drawn.solution.size()));
     Frame frame;
     constexpr int kFrames = 60;
     for (auto _ : state) {
@@ -107,41 +103,31 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
             state.SkipWithError("the level does not load");
             return;
         }
-        frame.Draw(drawn);
+        setUp(frame);
         state.ResumeTiming();
         frame.runner.StepFrames(kFrames);
     }
     state.counters["cars"] = static_cast<double>(level.source.cars.size());
-    state.counters["driving"] = static_cast<double>(drawn.solution.size());
     state.counters["per_frame"] = benchmark::Counter(
         kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetLabel(level.scene);
 }
 
-// The busiest level at rest once it has settled: load it, let the first second go by untimed
-// (colliders made, obstacles settling), then time the next 60 frames with every car parked.
+// One frame of the busiest level while `range(0)` of its cars drive (the first roads of the
+// solution drawn; the rest stay parked): the first second of the last replay. With every road
+// drawn, every car drives; with none, the frames are those of the board at rest.
+void BM_BusiestLevelFrame(benchmark::State& state) {
+    LevelTool::LevelSource drawn = Busiest().source;
+    drawn.solution.resize(
+        std::min<std::size_t>(static_cast<std::size_t>(state.range(0)), drawn.solution.size()));
+    TimeLevelFrames(state, [&](Frame& frame) { frame.Draw(drawn); });
+    state.counters["driving"] = static_cast<double>(drawn.solution.size());
+}
+
+// The busiest level at rest once it has settled: its first second goes by untimed (colliders
+// made, obstacles settling), then the next 60 frames are timed with every car parked.
 void BM_ParkedLevelFrame(benchmark::State& state) {
-    const Level& level = Busiest();
-    if (level.scene.empty()) {
-        state.SkipWithError("no level ships");
-        return;
-    }
-    Frame frame;
-    constexpr int kFrames = 60;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!frame.Load(level.scene)) {
-            state.SkipWithError("the level does not load");
-            return;
-        }
-        frame.runner.StepFrames(kFrames);
-        state.ResumeTiming();
-        frame.runner.StepFrames(kFrames);
-    }
-    state.counters["cars"] = static_cast<double>(level.source.cars.size());
-    state.counters["per_frame"] = benchmark::Counter(
-        kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.SetLabel(level.scene);
+    TimeLevelFrames(state, [](Frame& frame) { frame.runner.StepFrames(60); });
 }
 BENCHMARK(BM_ParkedLevelFrame)->Unit(benchmark::kMillisecond);
 
