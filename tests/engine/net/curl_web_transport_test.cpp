@@ -42,6 +42,16 @@ struct Client {
     }
 };
 
+// A test whose server is never used stops it straight after starting it; that stop must end
+// the serving thread even when the thread has barely begun.
+TEST(LoopbackHttpServer, StoppedStraightAfterStartingItEnds) {
+    for (int i = 0; i < 50; ++i) {
+        LoopbackHttpServer server(i % 2 == 1);
+        server.Start();
+        server.Stop();
+    }
+}
+
 TEST(CurlWebTransport, GetReturnsBodyAndCompletesOnce) {
     LoopbackHttpServer server;
     server->Get("/hello", [](const httplib::Request&, httplib::Response& res) {

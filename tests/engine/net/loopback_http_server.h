@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -56,10 +57,16 @@ public:
     httplib::Server* operator->() { return server_.get(); }
 
     /// Binds and serves; returns the base address ("http://127.0.0.1:port"). The socket listens
-    /// once this returns, so clients may connect at once.
+    /// once this returns, so clients may connect at once. It also returns only once the serving
+    /// loop runs: a `stop()` before that point does nothing, and the loop would then never end.
     std::string Start() {
         port_ = server_->bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        thread_ = std::thread([this] {
+            server_->listen_after_bind();
+            ended_ = true;
+        });
+        while (!server_->is_running() && !ended_)
+            std::this_thread::yield();
         return Base();
     }
     std::string Base() const {
@@ -83,6 +90,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+    std::atomic<bool> ended_{false};
     Gate hold_;
 };
 
