@@ -10,6 +10,7 @@ void Seams::Reset() {
     ShowQRCodeDialog = {};
     LoadSprite = {};
     SetImageSprite = {};
+    SetImageColor = {};
     SetText = {};
     SetInteractable = {};
     RefreshCarModels = {};

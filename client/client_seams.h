@@ -15,6 +15,7 @@
 
 #include "client/base_module.h"
 #include "engine/core/delegate.h"
+#include "engine/core/math/color.h"
 #include "engine/core/math/vector3.h"
 #include "json/jtoken.h"
 
@@ -53,6 +54,9 @@ struct Seams {
     static inline std::function<void(Engine::SceneObject& image,
                                      std::shared_ptr<const Engine::Asset> sprite, bool nativeSize)>
         SetImageSprite;
+    /// Tints the image of `image`.
+    static inline std::function<void(Engine::SceneObject& image, Engine::Color tint)>
+        SetImageColor;
     /// Sets the text of the text component of `label`.
     static inline std::function<void(Engine::SceneObject& label, const std::string& text)> SetText;
     /// Makes the button of `button` interactable or not.

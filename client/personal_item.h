@@ -7,6 +7,7 @@
 
 #include "client/reward_type.h"
 #include "engine/core/component.h"
+#include "engine/core/math/color.h"
 #include "engine/core/object.h"
 
 namespace Engine {
@@ -15,6 +16,10 @@ class SceneObject;
 }  // namespace Engine
 
 namespace GameClient {
+
+/// Park markings are white, for a level's ends to tint them; on the shop's light cells and
+/// preview they show in asphalt grey.
+inline constexpr Engine::Color kParkMarkingTint{0.27f, 0.29f, 0.33f, 1.0f};
 
 class PersonalItem : public Engine::Behaviour {
 public:

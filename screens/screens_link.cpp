@@ -33,6 +33,9 @@ void LinkScreens() {
         img->SetSprite(std::dynamic_pointer_cast<const Engine::Sprite>(sprite));
         if (nativeSize) img->SetNativeSize();
     };
+    Seams::SetImageColor = [](Engine::SceneObject& image, Engine::Color tint) {
+        if (auto* img = image.GetComponent<Engine::UI::Image>()) img->SetColor(tint);
+    };
     Seams::SetText = [](Engine::SceneObject& label, const std::string& text) {
         if (auto* t = label.GetComponent<Engine::UI::Text>()) t->SetText(text);
     };

@@ -221,7 +221,16 @@ void PersonalBoard::RefreshImg() {
                 Engine::Log::Error("PersonalBoard: no sprite " + e->path, this);
                 return;
             }
-            if (imgNowItemIcon) imgNowItemIcon->SetSprite(sprite);
+            if (imgNowItemIcon) {
+                imgNowItemIcon->SetSprite(sprite);
+                const bool park = nowType == RewardType::Park;
+                imgNowItemIcon->SetColor(park ? GameClient::kParkMarkingTint
+                                              : Engine::Color::White());
+                // A skin's swatch is its picture squeezed to half its height: narrowed to half
+                // its width, the preview shows the picture's own shape.
+                imgNowItemIcon->transform().SetLocalScale(park ? Engine::Vector3::One()
+                                                               : Engine::Vector3{0.5f, 1, 1});
+            }
             return;
         }
         default:

@@ -52,6 +52,9 @@ protected:
                                        std::shared_ptr<const Engine::Asset> s, bool native) {
             shown.push_back(o.name() + "=" + (s ? s->Name() : "null") + (native ? " native" : ""));
         };
+        Seams::SetImageColor = [this](Engine::SceneObject& o, Engine::Color) {
+            tinted.push_back(o.name());
+        };
         Seams::SetText = [this](Engine::SceneObject&, const std::string& t) { texts.push_back(t); };
         Seams::SetInteractable = [this](Engine::SceneObject&, bool on) { interactable = on; };
         Seams::PlayEffect = [this](const std::string& n, Engine::Vector3, Engine::Transform* p) {
@@ -73,7 +76,7 @@ protected:
 
     GameClient::Client* client = nullptr;
     Engine::SceneObject *cell = nullptr, *icon = nullptr, *label = nullptr, *anchor = nullptr;
-    std::vector<std::string> shown, texts, effects, sounds, tips;
+    std::vector<std::string> shown, tinted, texts, effects, sounds, tips;
     bool interactable = true;
     int reloads = 0;
 };
@@ -170,6 +173,17 @@ TEST_F(RewardCellsTest, ShopCellsChooseOwnedItemsAndTurnOverBoughtOnes) {
     skin->OnPointerClick();
     EXPECT_EQ(RewardsModule::nowSkinIndex(), 2);
     EXPECT_EQ(client->Game->variableSkinPath(), "Skin2");
+
+    // A park's white marking is tinted to show on the light cell; cars and skins keep their
+    // own colours.
+    EXPECT_TRUE(tinted.empty());
+    shown.clear();
+    auto* park = Engine::SceneObject::Create("Park")->AddComponent<PersonalItem>();
+    auto* parkIcon = Engine::SceneObject::Create("ParkIcon");
+    park->Icon = parkIcon;
+    park->Init(1, RewardType::Park, "Park1", "park1");
+    EXPECT_EQ(shown, std::vector<std::string>{"ParkIcon=Park1 native"});
+    EXPECT_EQ(tinted, std::vector<std::string>{"ParkIcon"});
 }
 
 TEST_F(RewardCellsTest, KeyIconPulsesOnceWhenShown) {
