@@ -171,6 +171,22 @@ TEST_F(KeyChest, AVideoWithOneKeyLeftGivesThreeAndNotNowGrowsInAt5Point5Seconds)
     EXPECT_EQ(log->Count(LogLevel::Exception), 0u);
 }
 
+TEST_F(KeyChest, TheOfferPanelTakesTapsOffItsButtons) {
+    RewardBoard* board = Open(1);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(game().UseKey());
+    Seconds(1);
+    ASSERT_FLOAT_EQ(ScaleX(board->imgShadow.Get()), 1);
+    // A blank spot of the offer, over the first face-down prize.
+    const Engine::RectTransform* panel = board->imgShadow->sceneObject().rectTransform();
+    const Engine::Rect r = panel->rect();
+    const Engine::Vector3 p = panel->TransformPoint({r.xMin() + 150, r.yMax() - 150, 0});
+    input->Tap({p.x, p.y});
+    Seconds(0.5);
+    EXPECT_EQ(CommonTip::Ins(), nullptr) << "the tap reached a prize under the offer";
+    EXPECT_EQ(Groups(), 1);
+}
+
 // --- gift box -----------------------------------------------------------------------------
 
 class GiftBox : public BoardFixture {};
