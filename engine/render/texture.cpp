@@ -1,10 +1,10 @@
 #include "engine/render/texture.h"
 
-#include <png.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <csetjmp>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
@@ -48,74 +48,156 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
 
 // --- plain PNG pictures --------------------------------------------------------------------------
 // 8-bit RGB or RGBA, not interlaced, without a transparent colour: what the art tool writes and
-// what almost every picture is. libpng reads those straight into the texture's rows, so the game
-// needs SDL2_image (and SDL2 with it) only for the rest. The pixels are the same either way:
-// neither applies gamma or colour profiles.
+// what almost every picture is. They are read here straight into the texture, so the game needs
+// SDL2_image (and SDL2 with it) only for the rest. The pixels are the same either way: neither
+// applies gamma or colour profiles.
 
 bool IsPlainPng(const unsigned char* p, std::size_t n) {
-    if (n < 33 || p[24] != 8 || (p[25] != 2 && p[25] != 6) || p[28] != 0) return false;
+    if (n < 33 || p[24] != 8 || (p[25] != 2 && p[25] != 6) || p[26] != 0 || p[27] != 0 ||
+        p[28] != 0)
+        return false;
     // Chunks up to the first picture data: a "tRNS" makes it keyed.
     std::size_t at = 8;
     while (at + 8 <= n) {
         const std::uint32_t length = ReadBE32(p + at);
         if (std::memcmp(p + at + 4, "IDAT", 4) == 0) return true;
         if (std::memcmp(p + at + 4, "tRNS", 4) == 0) return false;
-        if (length > n - at - 8) return true;  // cut short: libpng says so
+        if (length > n - at - 8) return true;  // cut short: the reader says so
         at += std::size_t(length) + 12;
     }
     return true;
 }
 
-struct PngInput {
-    const unsigned char* data;
-    std::size_t size;
-    std::size_t at;
-    char error[160];
-};
-
-void ReadPngBytes(png_structp png, png_bytep out, png_size_t count) {
-    auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
-    if (count > in->size - in->at) png_error(png, "the picture's data ends early");
-    std::memcpy(out, in->data + in->at, count);
-    in->at += count;
+std::uint32_t ChunkCrc(const unsigned char* typeAndData, std::size_t size) {
+    return std::uint32_t(libdeflate_crc32(0, typeAndData, size));
 }
 
-void OnPngError(png_structp png, png_const_charp message) {
-    auto* in = static_cast<PngInput*>(png_get_error_ptr(png));
-    std::snprintf(in->error, sizeof in->error, "%s", message);
-    png_longjmp(png, 1);
+// One row's filter undone in place; `prev` is the row above, already unfiltered (zeros for the
+// first row). `bpp` is the bytes per pixel, the distance to the byte on the left.
+bool Unfilter(unsigned filter, unsigned char* row, const unsigned char* prev, std::size_t size,
+              std::size_t bpp) {
+    switch (filter) {
+        case 0:
+            return true;
+        case 1:
+            for (std::size_t i = bpp; i < size; ++i)
+                row[i] = static_cast<unsigned char>(row[i] + row[i - bpp]);
+            return true;
+        case 2:
+            for (std::size_t i = 0; i < size; ++i)
+                row[i] = static_cast<unsigned char>(row[i] + prev[i]);
+            return true;
+        case 3:
+            for (std::size_t i = 0; i < bpp; ++i)
+                row[i] = static_cast<unsigned char>(row[i] + (prev[i] >> 1));
+            for (std::size_t i = bpp; i < size; ++i)
+                row[i] = static_cast<unsigned char>(row[i] + ((row[i - bpp] + prev[i]) >> 1));
+            return true;
+        case 4:
+            for (std::size_t i = 0; i < bpp; ++i)
+                row[i] = static_cast<unsigned char>(row[i] + prev[i]);
+            for (std::size_t i = bpp; i < size; ++i) {
+                const int a = row[i - bpp], b = prev[i], c = prev[i - bpp];
+                const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+                const int predictor = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
+                row[i] = static_cast<unsigned char>(row[i] + predictor);
+            }
+            return true;
+        default:
+            return false;
+    }
 }
 
-void OnPngWarning(png_structp, png_const_charp) {}
+// Decodes a plain PNG of `width` x `height` into `out` (bottom row first); false with `error`
+// set on bad data. The picture data is inflated whole, which libdeflate does several times faster
+// than zlib's stream, then unfiltered row by row.
+bool ReadPlainPng(const unsigned char* p, std::size_t n, int width, int height,
+                  std::vector<Color32>& out, std::string& error) {
+    const std::size_t bpp = p[25] == 6 ? 4 : 3;
+    const std::size_t rowBytes = std::size_t(width) * bpp;
+    std::vector<unsigned char> packed;
+    const unsigned char* onlyIdat = nullptr;  // the data of a picture held in one chunk
+    std::size_t onlyIdatSize = 0;
+    int idatChunks = 0;
+    bool ended = false;
+    for (std::size_t at = 8; !ended;) {
+        if (n - at < 12) {
+            error = "the picture's data ends early";
+            return false;
+        }
+        const std::uint32_t length = ReadBE32(p + at);
+        if (length > n - at - 12) {
+            error = "the picture's data ends early";
+            return false;
+        }
+        const unsigned char* type = p + at + 4;
+        const unsigned char* data = type + 4;
+        const bool idat = std::memcmp(type, "IDAT", 4) == 0;
+        ended = std::memcmp(type, "IEND", 4) == 0;
+        if ((idat || std::memcmp(type, "IHDR", 4) == 0) &&
+            ChunkCrc(type, std::size_t(length) + 4) != ReadBE32(data + length)) {
+            error = "a chunk of the picture is damaged (its CRC differs)";
+            return false;
+        }
+        if (idat) {
+            if (++idatChunks == 1) {
+                onlyIdat = data;
+                onlyIdatSize = length;
+            } else {
+                if (idatChunks == 2) packed.assign(onlyIdat, onlyIdat + onlyIdatSize);
+                packed.insert(packed.end(), data, data + length);
+            }
+        }
+        at += std::size_t(length) + 12;
+    }
+    if (idatChunks == 0) {
+        error = "the picture has no picture data";
+        return false;
+    }
+    const unsigned char* in = idatChunks == 1 ? onlyIdat : packed.data();
+    const std::size_t inSize = idatChunks == 1 ? onlyIdatSize : packed.size();
 
-// Decodes into `rows` (one pointer per picture row, top first); false with `in.error` set on bad
-// data. libpng leaves by longjmp on errors: nothing in this frame has a destructor.
-bool ReadPlainPng(PngInput& in, png_bytep* rows, int width, int height) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, OnPngError, OnPngWarning);
-    if (!png) {
-        std::snprintf(in.error, sizeof in.error, "out of memory");
+    const std::size_t filteredSize = (rowBytes + 1) * std::size_t(height);
+    std::unique_ptr<unsigned char[]> filtered(new unsigned char[filteredSize]);
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    if (!inflater) throw std::bad_alloc();
+    std::size_t inflated = 0;
+    const libdeflate_result result = libdeflate_zlib_decompress(
+        inflater, in, inSize, filtered.get(), filteredSize, &inflated);
+    libdeflate_free_decompressor(inflater);
+    if (result == LIBDEFLATE_INSUFFICIENT_SPACE) {
+        error = "the picture holds more data than its size";
         return false;
     }
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        if (!info) std::snprintf(in.error, sizeof in.error, "out of memory");
-        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (result != LIBDEFLATE_SUCCESS) {
+        error = "the picture's data is damaged";
         return false;
     }
-    png_set_read_fn(png, &in, ReadPngBytes);
-    // Every chunk's CRC is checked, the picture data's included: zlib's own checksum over the
-    // same bytes again would be a tenth of the decoding time for nothing.
-    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-    png_read_info(png, info);
-    if (int(png_get_image_width(png, info)) != width ||
-        int(png_get_image_height(png, info)) != height)
-        png_error(png, "the picture's size changed");
-    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB)
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    png_read_image(png, rows);
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
+    if (inflated != filteredSize) {
+        error = "the picture's data ends early";
+        return false;
+    }
+
+    out.resize(std::size_t(width) * std::size_t(height));
+    const std::vector<unsigned char> zeros(rowBytes, 0);
+    const unsigned char* prev = zeros.data();
+    for (int y = 0; y < height; ++y) {
+        unsigned char* row = filtered.get() + std::size_t(y) * (rowBytes + 1);
+        if (!Unfilter(row[0], row + 1, prev, rowBytes, bpp)) {
+            error = "a row of the picture has an unknown filter";
+            return false;
+        }
+        ++row;
+        // File row 0 is the top; ours is the bottom.
+        Color32* target = &out[std::size_t(height - 1 - y) * std::size_t(width)];
+        if (bpp == 4) {
+            std::memcpy(target, row, rowBytes);
+        } else {
+            for (int x = 0; x < width; ++x)
+                target[x] = Color32(row[3 * x], row[3 * x + 1], row[3 * x + 2], 255);
+        }
+        prev = row;
+    }
     return true;
 }
 
@@ -243,14 +325,9 @@ std::shared_ptr<Texture2D> Texture2D::Decode(std::string_view bytes, int maxSide
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     auto tex = std::make_shared<Texture2D>(0, 0);
     if (IsPlainPng(data, bytes.size())) {
-        tex->pixels_.resize(std::size_t(w) * std::size_t(h));
-        std::vector<png_bytep> rows(static_cast<std::size_t>(h));
-        for (int row = 0; row < h; ++row)  // file row 0 is the top; ours is the bottom
-            rows[std::size_t(row)] =
-                reinterpret_cast<png_bytep>(&tex->pixels_[std::size_t(h - 1 - row) * w]);
-        PngInput in{data, bytes.size(), 0, {}};
-        if (!ReadPlainPng(in, rows.data(), w, h))
-            throw TextureDecodeError(std::string("cannot decode picture: ") + in.error);
+        std::string error;
+        if (!ReadPlainPng(data, bytes.size(), w, h, tex->pixels_, error))
+            throw TextureDecodeError("cannot decode picture: " + error);
         tex->width_ = w;
         tex->height_ = h;
         return tex;
