@@ -25,8 +25,11 @@ if(PARKING_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 elseif(PARKING_SANITIZE STREQUAL "fuzzer")
-  # Coverage for libFuzzer in every library; the fuzz targets add the driver.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Coverage for libFuzzer in every library; the fuzz targets add the driver. clang 14 cannot
+  # build a coroutine with coverage, ASan and the "function" check together ("Cannot represent
+  # a difference across sections"): that one check is left out.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 elseif(PARKING_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

@@ -27,7 +27,7 @@ void FocusDemoPanel::Awake() {
     };
     for (const auto& [button, action] : actions)
         if (Engine::UI::Button* b = button->Get())
-            b->onClick.AddListener([self = Engine::Ref<FocusDemoPanel>(this), action] {
+            b->onClick.AddListener([self = Engine::Ref<FocusDemoPanel>(this), action = action] {
                 if (FocusDemoPanel* p = self.Get()) (p->*action)();
             });
     ShowCount();
@@ -43,7 +43,7 @@ void FocusDemoDialog::Awake() {
     };
     for (const auto& [button, action] : actions)
         if (Engine::UI::Button* b = button->Get())
-            b->onClick.AddListener([panel, action] {
+            b->onClick.AddListener([panel, action = action] {
                 if (FocusDemoPanel* p = panel()) (p->*action)();
             });
 }
