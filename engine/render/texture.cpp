@@ -72,35 +72,40 @@ std::uint32_t ChunkCrc(const unsigned char* typeAndData, std::size_t size) {
     return std::uint32_t(libdeflate_crc32(0, typeAndData, size));
 }
 
-// One row's filter undone in place; `prev` is the row above, already unfiltered (zeros for the
-// first row). `bpp` is the bytes per pixel, the distance to the byte on the left.
-bool Unfilter(unsigned filter, unsigned char* row, const unsigned char* prev, std::size_t size,
-              std::size_t bpp) {
+// Undoes one row's filter: `dst` gets the row's bytes from the filtered `src`. `prev` is the row
+// above, already undone (zeros for the first row); `bpp` is the bytes per pixel, the distance to
+// the byte on the left. `dst` may lie on `src` or before it in the same buffer: each byte is read
+// before anything at or after it is written.
+bool Unfilter(unsigned filter, unsigned char* dst, const unsigned char* src,
+              const unsigned char* prev, std::size_t size, std::size_t bpp) {
     switch (filter) {
         case 0:
+            std::memmove(dst, src, size);
             return true;
         case 1:
+            for (std::size_t i = 0; i < bpp; ++i)
+                dst[i] = src[i];
             for (std::size_t i = bpp; i < size; ++i)
-                row[i] = static_cast<unsigned char>(row[i] + row[i - bpp]);
+                dst[i] = static_cast<unsigned char>(src[i] + dst[i - bpp]);
             return true;
         case 2:
             for (std::size_t i = 0; i < size; ++i)
-                row[i] = static_cast<unsigned char>(row[i] + prev[i]);
+                dst[i] = static_cast<unsigned char>(src[i] + prev[i]);
             return true;
         case 3:
             for (std::size_t i = 0; i < bpp; ++i)
-                row[i] = static_cast<unsigned char>(row[i] + (prev[i] >> 1));
+                dst[i] = static_cast<unsigned char>(src[i] + (prev[i] >> 1));
             for (std::size_t i = bpp; i < size; ++i)
-                row[i] = static_cast<unsigned char>(row[i] + ((row[i - bpp] + prev[i]) >> 1));
+                dst[i] = static_cast<unsigned char>(src[i] + ((dst[i - bpp] + prev[i]) >> 1));
             return true;
         case 4:
             for (std::size_t i = 0; i < bpp; ++i)
-                row[i] = static_cast<unsigned char>(row[i] + prev[i]);
+                dst[i] = static_cast<unsigned char>(src[i] + prev[i]);
             for (std::size_t i = bpp; i < size; ++i) {
-                const int a = row[i - bpp], b = prev[i], c = prev[i - bpp];
+                const int a = dst[i - bpp], b = prev[i], c = prev[i - bpp];
                 const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
                 const int predictor = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
-                row[i] = static_cast<unsigned char>(row[i] + predictor);
+                dst[i] = static_cast<unsigned char>(src[i] + predictor);
             }
             return true;
         default:
@@ -157,13 +162,26 @@ bool ReadPlainPng(const unsigned char* p, std::size_t n, int width, int height,
     const unsigned char* in = idatChunks == 1 ? onlyIdat : packed.data();
     const std::size_t inSize = idatChunks == 1 ? onlyIdatSize : packed.size();
 
+    // RGBA inflates straight into the texture's pixels, with room for each row's filter byte;
+    // the rows are then undone in place, each moved down over the filter bytes before it, and
+    // turned bottom first. RGB inflates into a buffer of its own and widens from there.
+    static_assert(sizeof(Color32) == 4);
+    const std::size_t pixels = std::size_t(width) * std::size_t(height);
     const std::size_t filteredSize = (rowBytes + 1) * std::size_t(height);
-    std::unique_ptr<unsigned char[]> filtered(new unsigned char[filteredSize]);
+    std::unique_ptr<unsigned char[]> rgb;
+    unsigned char* filtered = nullptr;
+    if (bpp == 4) {
+        out.resize(pixels + (std::size_t(height) + 3) / 4);
+        filtered = reinterpret_cast<unsigned char*>(out.data());
+    } else {
+        rgb.reset(new unsigned char[filteredSize]);
+        filtered = rgb.get();
+    }
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (!inflater) throw std::bad_alloc();
     std::size_t inflated = 0;
-    const libdeflate_result result = libdeflate_zlib_decompress(
-        inflater, in, inSize, filtered.get(), filteredSize, &inflated);
+    const libdeflate_result result =
+        libdeflate_zlib_decompress(inflater, in, inSize, filtered, filteredSize, &inflated);
     libdeflate_free_decompressor(inflater);
     if (result == LIBDEFLATE_INSUFFICIENT_SPACE) {
         error = "the picture holds more data than its size";
@@ -178,25 +196,36 @@ bool ReadPlainPng(const unsigned char* p, std::size_t n, int width, int height,
         return false;
     }
 
-    out.resize(std::size_t(width) * std::size_t(height));
     const std::vector<unsigned char> zeros(rowBytes, 0);
     const unsigned char* prev = zeros.data();
     for (int y = 0; y < height; ++y) {
-        unsigned char* row = filtered.get() + std::size_t(y) * (rowBytes + 1);
-        if (!Unfilter(row[0], row + 1, prev, rowBytes, bpp)) {
+        unsigned char* src = filtered + std::size_t(y) * (rowBytes + 1);
+        unsigned char* dst = bpp == 4 ? filtered + std::size_t(y) * rowBytes : src + 1;
+        if (!Unfilter(src[0], dst, src + 1, prev, rowBytes, bpp)) {
             error = "a row of the picture has an unknown filter";
             return false;
         }
-        ++row;
+        prev = dst;
+    }
+    if (bpp == 4) {
+        out.resize(pixels);
         // File row 0 is the top; ours is the bottom.
-        Color32* target = &out[std::size_t(height - 1 - y) * std::size_t(width)];
-        if (bpp == 4) {
-            std::memcpy(target, row, rowBytes);
-        } else {
-            for (int x = 0; x < width; ++x)
-                target[x] = Color32(row[3 * x], row[3 * x + 1], row[3 * x + 2], 255);
+        std::vector<unsigned char> spare(rowBytes);
+        for (int y = 0; y < height / 2; ++y) {
+            unsigned char* top = filtered + std::size_t(y) * rowBytes;
+            unsigned char* bottom = filtered + std::size_t(height - 1 - y) * rowBytes;
+            std::memcpy(spare.data(), top, rowBytes);
+            std::memcpy(top, bottom, rowBytes);
+            std::memcpy(bottom, spare.data(), rowBytes);
         }
-        prev = row;
+        return true;
+    }
+    out.resize(pixels);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = filtered + std::size_t(y) * (rowBytes + 1) + 1;
+        Color32* target = &out[std::size_t(height - 1 - y) * std::size_t(width)];
+        for (int x = 0; x < width; ++x)
+            target[x] = Color32(row[3 * x], row[3 * x + 1], row[3 * x + 2], 255);
     }
     return true;
 }
