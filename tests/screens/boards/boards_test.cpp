@@ -675,6 +675,18 @@ TEST_F(Shop, TheTabsAndThePreviewFollowTheChoice) {
     EXPECT_EQ(shop->imgNowItemIcon->sprite()->Name(), rewards().RewardList[12].path);
     EXPECT_TRUE(shop->btnMidBtn1->interactable());
     EXPECT_FALSE(shop->btnMidBtn2->interactable());
+    // The white park marking shows dark on the pale preview and on its owned cell.
+    EXPECT_EQ(shop->imgNowItemIcon->color(), GameClient::kParkMarkingTint);
+    EXPECT_EQ(Cell(*shop, RewardType::Park, 1)->Icon->GetComponent<Engine::UI::Image>()->color(),
+              GameClient::kParkMarkingTint);
+
+    // A skin's swatch, squeezed to half its height, is narrowed back to its picture's shape in
+    // the preview and stays white.
+    Tap(shop->btnMidBtn3.Get());
+    EXPECT_EQ(shop->imgNowItemIcon->color(), Engine::Color::White());
+    EXPECT_FLOAT_EQ(shop->imgNowItemIcon->transform().localScale().x, 0.5f);
+    Tap(shop->btnMidBtn2.Get());
+    EXPECT_FLOAT_EQ(shop->imgNowItemIcon->transform().localScale().x, 1.0f);
 
     Tap(shop->btnMidBtn1.Get());
     EXPECT_TRUE(Shown(shop->rImgNowItem.Get()));
