@@ -7,7 +7,8 @@
 // --headless runs without a window (null renderer) for --frames frames (60 by default);
 // --level (for developers) stores level N as the current one before the boot loads it (coins and
 // keys stay); --scene opens any scene by name, without the game around it; --screenshot renders
-// --frames frames (1 by default) in the window and saves the last one as a PNG.
+// --frames frames (1 by default) in the window, each 1/60 s of game time, and saves the last one
+// as a PNG.
 // --tv (for developers) plays the TV edition: the build configuration's TVMode reads true.
 // --record-solution (for level authors) prints, on every win, the roads drawn as the "solution"
 // of the level's source file levels/<N>.json, N taken from the loaded scene's name. A second copy
@@ -166,7 +167,11 @@ int Run(const Options& options) {
     if (!Platform::Start() && !options.headless) return 1;
     ApplicationOptions appOptions;
     appOptions.projectSettingsPath = (DataPaths::AssetsPath() / "ProjectSettings.json").string();
-    Application app(nullptr, appOptions);
+    // A screenshot run steps its clock by 1/60 s a frame: frame N shows the game N/60 s in, however
+    // fast the machine draws.
+    auto steppedClock = std::make_unique<ManualFrameClock>();
+    ManualFrameClock* stepped = options.screenshot.empty() ? nullptr : steppedClock.get();
+    Application app(stepped ? std::move(steppedClock) : nullptr, appOptions);
     // The frame's modules, in slot order where they share one.
     Input::Install(app);
     Physics::Install(app);
@@ -233,6 +238,7 @@ int Run(const Options& options) {
     using Clock = std::chrono::steady_clock;
     auto nextFrame = Clock::now();
     while (!app.quitRequested()) {
+        if (stepped) stepped->AdvanceSeconds(1.0 / 60.0);
         app.RunFrame();
         ++done;
         if (!options.screenshot.empty() && done == frames) {

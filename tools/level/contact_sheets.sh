@@ -11,7 +11,7 @@ trap 'rm -rf "$shots"' EXIT
 cd "$root"
 for src in levels/*.json; do
     n="$(basename "$src" .json)"
-    "$build/app/parking" --level "$n" --frames 30 --screenshot "$shots/level-$n.png" >/dev/null 2>&1 ||
+    "$build/app/parking" --level "$n" --frames 150 --screenshot "$shots/level-$n.png" >/dev/null 2>&1 ||
         echo "level $n: no screenshot" >&2
 done
 for k in 1 2 3 4; do
