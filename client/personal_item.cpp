@@ -34,8 +34,11 @@ void PersonalItem::ShowImg() {
     if (icon == nullptr) return;
     const bool skin = type == RewardType::Skin;
     Seams::Call(Seams::SetImageSprite, *icon, Img, !skin);
-    if (type == RewardType::Park) Seams::Call(Seams::SetImageColor, *icon, kParkMarkingTint);
     if (skin) icon->transform().SetLocalScale({1.0f, 2.0f, 1.0f});
+    if (type == RewardType::Park) {
+        Seams::Call(Seams::SetImageColor, *icon, kParkMarkingTint);
+        icon->transform().SetLocalScale({kParkCellScale, kParkCellScale, 1.0f});
+    }
 }
 
 void PersonalItem::Refresh() {

@@ -20,6 +20,9 @@ namespace GameClient {
 /// Park markings are white, for a level's ends to tint them; on the shop's light cells and
 /// preview they show in asphalt grey.
 inline constexpr Engine::Color kParkMarkingTint{0.27f, 0.29f, 0.33f, 1.0f};
+/// A park marking at its native size is a bay for a car (144 x 192), taller than a shop cell
+/// (184): in the cell it shows at three quarters.
+inline constexpr float kParkCellScale = 0.75f;
 
 class PersonalItem : public Engine::Behaviour {
 public:

@@ -184,6 +184,7 @@ TEST_F(RewardCellsTest, ShopCellsChooseOwnedItemsAndTurnOverBoughtOnes) {
     park->Init(1, RewardType::Park, "Park1", "park1");
     EXPECT_EQ(shown, std::vector<std::string>{"ParkIcon=Park1 native"});
     EXPECT_EQ(tinted, std::vector<std::string>{"ParkIcon"});
+    EXPECT_FLOAT_EQ(parkIcon->transform().localScale().y, GameClient::kParkCellScale);
 }
 
 TEST_F(RewardCellsTest, KeyIconPulsesOnceWhenShown) {

@@ -1,6 +1,7 @@
 #include "ui/focus/focus_item.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -458,17 +459,32 @@ void FocusFinger::SetPositionDir(Engine::Vector2 pos) {
     }
 }
 
+Engine::Vector2 FocusFinger::FramedSize(const ZPlugin::Focus::FocusItem& item) const {
+    Engine::RectTransform* framed = item.sceneObject().rectTransform();
+    if (item.ForceFocusPos && item.ForceFocusPos->sceneObject().activeInHierarchy())
+        framed = item.ForceFocusPos.Get();
+    const Engine::Transform* space = traContent->parent();
+    if (!framed || !space) return traContent->sizeDelta;
+    const auto corners = RectLayout::WorldCorners(*framed);
+    const Vector3 a = space->InverseTransformPoint(corners[0]);
+    const Vector3 b = space->InverseTransformPoint(corners[2]);
+    return {std::abs(b.x - a.x) + kFrameMargin, std::abs(b.y - a.y) + kFrameMargin};
+}
+
 void FocusFinger::Update() {
     ZPlugin::Focus::FocusItem* item = _item.Get();
     Engine::RectTransform* rt = traContent.Get();
     if (!item || !rt) return;
     const Vector3 target = ToContent(item->GetFocusPos(false));
+    const Engine::Vector2 size = FramedSize(*item);
     if (item->UseLerpEffect) {
         const Engine::Vector2 at = RectLayout::PivotPosition(*rt);
         const Vector3 cur(at.x, at.y, 0.0f);
         const float k = std::min(1.0f, Engine::Time::unscaledDeltaTime() * 15.0f);
+        rt->sizeDelta = rt->sizeDelta + (size - rt->sizeDelta) * k;
         PlaceRect(*rt, cur + (target - cur) * k);
     } else {
+        rt->sizeDelta = size;
         PlaceRect(*rt, target);
         item->UseLerpEffect = true;
     }

@@ -220,7 +220,11 @@ class FocusFinger : public BraeUtility::Singleton<FocusFinger> {
 public:
     Engine::Ref<Engine::RectTransform> traContent;
 
-    /// Shows the highlight (activating its object) and follows `item` from now on.
+    /// The frame's glow around the element it rings, in its own units (both sides together).
+    static constexpr float kFrameMargin = 38.0f;
+
+    /// Shows the highlight (activating its object) and follows `item` from now on: the frame
+    /// moves to it and takes its size, plus the margin.
     void SetData(ZPlugin::Focus::FocusItem* item);
     /// Puts the highlight at a focus-space point.
     void SetPositionDir(Engine::Vector2 pos);
@@ -233,5 +237,7 @@ protected:
 private:
     /// A focus-space point in `traContent`'s parent space (depth 0).
     Engine::Vector3 ToContent(Engine::Vector3 focus) const;
+    /// The size the frame takes around `item`: the rect the focus position comes from.
+    Engine::Vector2 FramedSize(const ZPlugin::Focus::FocusItem& item) const;
     Engine::Ref<ZPlugin::Focus::FocusItem> _item;
 };

@@ -76,6 +76,10 @@ TEST_F(HudKeysTest, TheHudFocusesUndoReachesItsVisibleButtonsAndBackDoesNothing)
         Engine::UI::RectLayout::WorldCorners(*hud->btnUndo->sceneObject().rectTransform());
     EXPECT_LT(Engine::Vector3::Distance(Centre(*finger->traContent), Centre(*hud->btnUndo)),
               0.02f * (undo[2].x - undo[0].x));
+    // It rings the button: the button's size plus its glow.
+    const auto frame = Engine::UI::RectLayout::WorldCorners(*finger->traContent);
+    EXPECT_NEAR((frame[2].x - frame[0].x) / (undo[2].x - undo[0].x),
+                (150 + FocusFinger::kFrameMargin) / 150, 0.01f);
     const int order = finger->GetComponent<Engine::UI::Canvas>()->sortingOrderEffective();
     EXPECT_GT(order, hud->GetComponentInParent<Engine::UI::Canvas>()->sortingOrderEffective());
     EXPECT_LT(order, ModTip::Ins()->GetComponent<Engine::UI::Canvas>()->sortingOrderEffective());
