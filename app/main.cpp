@@ -169,9 +169,10 @@ int Run(const Options& options) {
     appOptions.projectSettingsPath = (DataPaths::AssetsPath() / "ProjectSettings.json").string();
     // A screenshot run steps its clock by 1/60 s a frame: frame N shows the game N/60 s in, however
     // fast the machine draws.
-    auto steppedClock = std::make_unique<ManualFrameClock>();
-    ManualFrameClock* stepped = options.screenshot.empty() ? nullptr : steppedClock.get();
-    Application app(stepped ? std::move(steppedClock) : nullptr, appOptions);
+    std::unique_ptr<ManualFrameClock> steppedClock;
+    if (!options.screenshot.empty()) steppedClock = std::make_unique<ManualFrameClock>();
+    ManualFrameClock* stepped = steppedClock.get();
+    Application app(std::move(steppedClock), appOptions);
     // The frame's modules, in slot order where they share one.
     Input::Install(app);
     Physics::Install(app);

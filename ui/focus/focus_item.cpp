@@ -173,11 +173,14 @@ bool FocusItem::IsActive() const {
     return sceneObject().activeInHierarchy() && enabled() && isActive && !FocusHidden(*this);
 }
 
+Engine::RectTransform* FocusItem::FocusRect(bool ignorePos) const {
+    if (!ignorePos && ForceFocusPos && ForceFocusPos->sceneObject().activeInHierarchy())
+        return ForceFocusPos.Get();
+    return sceneObject().rectTransform();
+}
+
 Vector3 FocusItem::GetFocusPos(bool ignorePos) const {
-    Engine::RectTransform* rt = sceneObject().rectTransform();
-    if (!ignorePos && ForceFocusPos && ForceFocusPos->sceneObject().activeInHierarchy()) {
-        rt = ForceFocusPos.Get();
-    }
+    Engine::RectTransform* rt = FocusRect(ignorePos);
     Vector3 centre = transform().position();
     if (rt) {
         const auto c = RectLayout::WorldCorners(*rt);
@@ -460,9 +463,7 @@ void FocusFinger::SetPositionDir(Engine::Vector2 pos) {
 }
 
 Engine::Vector2 FocusFinger::FramedSize(const ZPlugin::Focus::FocusItem& item) const {
-    Engine::RectTransform* framed = item.sceneObject().rectTransform();
-    if (item.ForceFocusPos && item.ForceFocusPos->sceneObject().activeInHierarchy())
-        framed = item.ForceFocusPos.Get();
+    Engine::RectTransform* framed = item.FocusRect(false);
     const Engine::Transform* space = traContent->parent();
     if (!framed || !space) return traContent->sizeDelta;
     const auto corners = RectLayout::WorldCorners(*framed);

@@ -63,8 +63,10 @@ public:
     /// enabled, and its own switch on.
     virtual bool IsActive() const;
     virtual void SetIsActive(bool on) { isActive = on; }
-    /// The focus position: the centre of `ForceFocusPos` (when set, active and not `ignorePos`)
-    /// or of the element's own rect, in focus space, plus `OffsetPos`.
+    /// The rect the focus is at: `ForceFocusPos` (when set, active and not `ignorePos`) or the
+    /// element's own (null without one).
+    Engine::RectTransform* FocusRect(bool ignorePos) const;
+    /// The focus position: the centre of `FocusRect`, in focus space, plus `OffsetPos`.
     virtual Engine::Vector3 GetFocusPos(bool ignorePos) const;
     /// The element's path: root, grandparent, parent and own names.
     std::string EncodeString() const;
@@ -237,7 +239,7 @@ protected:
 private:
     /// A focus-space point in `traContent`'s parent space (depth 0).
     Engine::Vector3 ToContent(Engine::Vector3 focus) const;
-    /// The size the frame takes around `item`: the rect the focus position comes from.
+    /// The size the frame takes around `item`: its `FocusRect`, plus the margin.
     Engine::Vector2 FramedSize(const ZPlugin::Focus::FocusItem& item) const;
     Engine::Ref<ZPlugin::Focus::FocusItem> _item;
 };

@@ -197,9 +197,9 @@ TEST(PictureDecode, DamagedPlainPicturesAreRefused) {
         std::string s = good;
         s[23] = height;
         if (newCrc) {
-            const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(s.data() + 12), 17);
-            for (int i = 0; i < 4; ++i)
-                s[29 + i] = char(crc >> (24 - 8 * i));
+            std::string crc;
+            PutBE32(crc, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(s.data() + 12), 17)));
+            s.replace(29, 4, crc);
         }
         return s;
     };
